@@ -1,0 +1,4 @@
+#include <easylogging++.h>
+
+// easylogging++'s process-wide storage, set up once while the library loads.
+INITIALIZE_EASYLOGGINGPP

@@ -1,0 +1,34 @@
+#ifndef PLATFORM_CLOCK_H
+#define PLATFORM_CLOCK_H
+
+#include <cstdint>
+#include <ctime>
+
+namespace CorvaneSpace {
+namespace platform {
+
+// Calendar time in whole seconds since the epoch, 64 bits wide.
+std::int64_t calendarSeconds();
+
+// Converts calendar seconds to local time. Returns false (and leaves out
+// unchanged) when the time cannot be represented.
+bool toLocalTime(std::int64_t seconds, std::tm& out);
+
+// Converts a local broken-down time back to calendar seconds; false on failure.
+bool fromLocalTime(std::tm local, std::int64_t& seconds);
+
+// One reading of the local clock, broken down, with milliseconds.
+struct LocalTimeMs {
+    std::tm fields{};      // year, month, day, hour, minute, second as in std::tm
+    int milliseconds = 0;  // 0 to 999
+    bool valid = false;    // false when the clock could not be read
+};
+LocalTimeMs localTimeWithMilliseconds();
+
+// Milliseconds elapsed since this process started (wall time, not CPU time).
+std::int64_t millisecondsSinceProcessStart();
+
+}  // namespace platform
+}  // namespace CorvaneSpace
+
+#endif

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds the library and runs the example program in a temporary working folder.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+"$(pwd)/scripts/install-deps.sh"
+
+build=build/example
+cmake -S . -B "$build" -DCVN_BUILD_TESTS=OFF
+cmake --build "$build" -j "$(nproc)" --target cvn_example
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+example="$(pwd)/$build/examples/cvn_example"
+(cd "$work" && "$example")
