@@ -57,12 +57,11 @@ private:
     iconv_t cd_;
 };
 
-std::string convert(const char* to, const char* from, SkipFn skip, const char* data, std::size_t length) {
+std::string convert(Converter& converter, SkipFn skip, const char* data, std::size_t length) {
     std::string out;
     if (data == nullptr || length == 0) {
         return out;
     }
-    Converter converter(to, from);
     if (!converter.ok()) {
         // No converter: keep ASCII, mark everything else as unconvertible.
         for (std::size_t i = 0; i < length; ++i) {
@@ -72,6 +71,7 @@ std::string convert(const char* to, const char* from, SkipFn skip, const char* d
         return out;
     }
 
+    iconv(converter.get(), nullptr, nullptr, nullptr, nullptr);  // start from the initial state
     char* in = const_cast<char*>(data);
     std::size_t inLeft = length;
     char chunk[4096];
@@ -98,12 +98,16 @@ std::string convert(const char* to, const char* from, SkipFn skip, const char* d
 
 }  // namespace
 
+// Opening a descriptor costs more than converting a short text, so each
+// thread keeps one per direction.
 std::string gbkToUtf8(const char* data, std::size_t length) {
-    return convert("UTF-8", "GBK", gbkCharLength, data, length);
+    thread_local Converter converter("UTF-8", "GBK");
+    return convert(converter, gbkCharLength, data, length);
 }
 
 std::string utf8ToGbk(const char* data, std::size_t length) {
-    return convert("GBK", "UTF-8", utf8CharLength, data, length);
+    thread_local Converter converter("GBK", "UTF-8");
+    return convert(converter, utf8CharLength, data, length);
 }
 
 }  // namespace platform
