@@ -1,11 +1,12 @@
 #include "CVNCommonTools/Logger.h"
 
+#include "platform/PathStatus.h"
+
 #include <easylogging++.h>
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
 // easylogging++'s process-wide storage, set up once while the library loads.
@@ -101,8 +102,8 @@ std::shared_ptr<Logger> Logger::getInstance() {
 }
 
 Logger::Logger() {
-    std::error_code ignored;
-    if (std::filesystem::exists(kConfigurationFile, ignored)) {
+    // Existence alone decides; what easylogging++ makes of the file is its own affair.
+    if (CorvaneSpace::platform::pathKind(kConfigurationFile) != CorvaneSpace::platform::PathKind::Missing) {
         applyFileConfiguration();
     } else {
         applyBuiltInConfiguration();
