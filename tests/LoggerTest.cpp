@@ -22,6 +22,9 @@ namespace {
 // only the first TEST can see its own configuration; the others skip.
 bool loggerUsedInThisProcess = false;
 
+// The working folder in which the process started and the library loaded.
+const fs::path loadFolder = fs::current_path();
+
 class LoggerTest : public cvntest::TempWorkDirTest {
 protected:
     void SetUp() override {
@@ -85,6 +88,10 @@ std::string builtInLog() {
     std::string name = onlyLogFile();
     EXPECT_FALSE(name.empty()) << "expected exactly one file in log/";
     return cvntest::readWholeFile("log/" + name);
+}
+
+TEST(LoggerLoadTest, LoadingTheLibraryOpensTheDefaultLogFileInTheWorkingFolder) {
+    EXPECT_TRUE(fs::is_regular_file(loadFolder / "reportlog.log"));
 }
 
 TEST_F(LoggerTest, BuiltInConfigurationWritesStampedLinesIntoFileOfTheDay) {
