@@ -6,8 +6,10 @@
 #include "CVNCommonTools/Logger.h"
 #include "CVNCommonTools/StringHelper.h"
 #include "platform/Clock.h"
+#include "platform/InputFile.h"
 #include "platform/PathStatus.h"
 
+#include <cstdint>
 #include <iostream>
 #include <vector>
 
@@ -38,6 +40,13 @@ void openForWriting(std::ofstream& file, const std::string& path, std::ios::open
     if (native.exists) {
         file.open(native.path, std::ios::out | mode);
     }
+}
+
+// Size of a file without the line that FileHelper::fileSizeByte prints, for
+// checking a backup; 0 when it cannot be opened.
+std::uint64_t bytesInFile(const std::string& path) {
+    platform::InputFile file;
+    return file.open(path).ok() ? file.size() : 0;
 }
 
 // The backup name: ".log" becomes "_" + minute, second and milliseconds +
@@ -199,7 +208,7 @@ int LogManager::checkAndBakupLogFile() {
     // Empty the log only once the whole of it is in the backup. An
     // incomplete copy (a full disk) is no backup and is not kept; the name
     // was free before the copy, so nothing else is removed with it.
-    if (FileHelper::copyFile(path, backup) != 0 || FileHelper::fileSizeByte(backup) < size) {
+    if (FileHelper::copyFile(path, backup) != 0 || bytesInFile(backup) < static_cast<std::uint64_t>(size)) {
         FileHelper::delFile(backup);
         return -1;
     }
