@@ -1,0 +1,236 @@
+#include "CVNCommonTools/LogManager.h"
+
+#include "CVNCommonTools/DiskHelper.h"
+#include "CVNCommonTools/FileHelper.h"
+#include "CVNCommonTools/FolderHelper.h"
+#include "CVNCommonTools/Logger.h"
+#include "CVNCommonTools/StringHelper.h"
+#include "platform/Clock.h"
+#include "platform/PathStatus.h"
+
+#include <iostream>
+#include <vector>
+
+namespace CorvaneSpace {
+
+namespace {
+
+const char* const kLogFolder = ".\\DB_Log";
+const char* const kBackupMarker =
+    "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[backuped]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]";
+
+// A backup is considered on every 100th check of the process.
+constexpr int kChecksPerSizeTest = 100;
+constexpr int kMaxLogBytes = 2097152;
+// The cleaning starts only above this many files in the folder.
+constexpr std::size_t kFilesKeptUncleaned = 30;
+// Where the date stands in a log file name: behind "db_log".
+constexpr std::size_t kDateOffset = 6;
+constexpr std::size_t kDateLength = 8;
+
+// Shared by every log manager of the process.
+int backupCounter = 0;
+
+// Opens a library path for writing, shared with other writers (a Linux file
+// is never locked against them).
+void openForWriting(std::ofstream& file, const std::string& path, std::ios::openmode mode) {
+    platform::NativePath native = platform::toNativePath(path);
+    if (native.exists) {
+        file.open(native.path, std::ios::out | mode);
+    }
+}
+
+// The backup name: ".log" becomes "_" + minute, second and milliseconds +
+// ".log". When that name is taken already (two backups within one
+// millisecond, or the same run of digits at another time), a counter goes
+// before ".log", so no earlier backup is overwritten and the date stays where
+// the cleaning reads it.
+std::string backupNameFor(const std::string& logPath) {
+    std::string stamped = logPath;
+    StringHelper::string_replace(stamped, ".log", "_" + StringHelper::currTimeStr(6) + ".log");
+    if (!FileHelper::isFileExists(stamped)) {
+        return stamped;
+    }
+    const std::string stem = stamped.substr(0, stamped.size() - 4);
+    for (int n = 1;; ++n) {
+        std::string candidate = stem + "_" + StringHelper::int2String(n) + ".log";
+        if (!FileHelper::isFileExists(candidate)) {
+            return candidate;
+        }
+    }
+}
+
+}  // namespace
+
+LogManager::LogManager(int mode) : logMode(mode) {
+    logFolderPath = kLogFolder;
+    createFolder();
+    fileLogEnabled = 1;
+    openLogFile();
+    DiskHelper::CheckProcess(processPath, processTag);
+    // Tells apart the lines of processes that share a file of the day.
+    processTag += "_" + StringHelper::long2String(static_cast<long>(platform::millisecondsSinceProcessStart()));
+}
+
+LogManager::LogManager() : LogManager(1) {}
+
+LogManager::~LogManager() { closeLogFile(); }
+
+std::string LogManager::logFileName() { return "db_log" + StringHelper::currTimeStr(3) + ".log"; }
+
+std::string LogManager::logFilePath() { return logFolderPath + "\\" + logFileName(); }
+
+int LogManager::createFolder() {
+    if (logMode != 1) {
+        return 0;
+    }
+    if (FolderHelper::FolderExists(logFolderPath)) {
+        return 0;
+    }
+    int created = FolderHelper::createDirFolder(logFolderPath);
+    if (created == 1) {
+        std::cout << " Can't create " << logFolderPath << " folder! 文件夹已存在" << 1 << std::endl;
+        return 1;
+    }
+    if (created == -1) {
+        std::cout << " Can't create " << logFolderPath << " folder! 文件夹创建失败" << -1 << std::endl;
+        return -1;
+    }
+    return 0;
+}
+
+int LogManager::openLogFile() {
+    if (logMode != 1 || fileLogEnabled != 1) {
+        return 0;
+    }
+    // Opening an open stream would fail and leave it unable to write.
+    if (logFile.is_open()) {
+        logFile.close();
+    }
+    logFile.clear();
+    openForWriting(logFile, logFilePath(), std::ios::app);
+    return logFile.is_open() ? 0 : 1;
+}
+
+int LogManager::closeLogFile() {
+    if (logFile.is_open()) {
+        logFile.close();
+    }
+    return 0;
+}
+
+void LogManager::writeHeader() {
+    const std::string banner =
+        "--------------------------- CorvaneNEW Log " + StringHelper::currTimeStr(0) + "-------------------------";
+    const std::string pathLine = "[Process Path]  " + processPath;
+    if (logMode == 1) {
+        if (logFile.is_open()) {
+            logFile << "\n\n" << banner << "\n" << pathLine << "\n";
+            logFile.flush();
+        }
+    } else if (logMode == 2) {
+        std::shared_ptr<Logger> logger = Logger::getInstance();
+        logger->log(Info, banner);
+        logger->log(Info, pathLine);
+    }
+}
+
+void LogManager::writeStampedLine(const std::string& text) {
+    logFile << StringHelper::currTimeStr(7) << "__" << processTag << ": " << text << "\n";
+    logFile.flush();
+}
+
+void LogManager::appendLog(std::string text) {
+    if (logMode == 1) {
+        if (logFile.is_open() && fileLogEnabled == 1) {
+            checkAndBakupLogFile();
+            if (logFile.is_open()) {
+                writeStampedLine(text);
+            }
+        }
+    } else if (logMode == 2) {
+        Logger::getInstance()->log(Info, text);
+    }
+}
+
+void LogManager::appendMsg(std::string text) { appendLog("[Msg]:" + text); }
+
+void LogManager::appFunRunPoint(std::string text) { appendLog("run>: " + text); }
+
+void LogManager::appFunBegin(std::string functionName) {
+    appendLog("");
+    appendLog(">> ++++++++++++++ [BEGIN]: " + functionName + " ++++++++++++++ ");
+}
+
+void LogManager::appFunEnd(std::string functionName) {
+    appendLog(">> ************** [ END ]: " + functionName + " ************* ");
+}
+
+void LogManager::appendError(std::string position, std::string message) {
+    if (logMode == 1) {
+        appendLog("[ERROR Pos]: " + position);
+        appendLog("[ERROR Msg]:" + message);
+    } else if (logMode == 2) {
+        Logger::getInstance()->log(Error, "[ERROR Pos]: " + position + "  [ERROR Msg]:" + message);
+    }
+}
+
+void LogManager::appendError(int code, std::string position, std::string message) {
+    if (code != 0) {
+        appendError(position, message);
+    }
+}
+
+int LogManager::checkAndBakupLogFile() {
+    if (fileLogEnabled == 0) {
+        return 0;
+    }
+    if (++backupCounter < kChecksPerSizeTest) {
+        return 0;
+    }
+    backupCounter = 0;
+
+    const std::string path = logFilePath();
+    const int size = FileHelper::fileSizeByte(path);
+    if (size <= kMaxLogBytes) {
+        return 0;
+    }
+    const std::string backup = backupNameFor(path);
+    // Empty the log only once the whole of it is in the backup. An
+    // incomplete copy (a full disk) is no backup and is not kept; the name
+    // was free before the copy, so nothing else is removed with it.
+    if (FileHelper::copyFile(path, backup) != 0 || FileHelper::fileSizeByte(backup) < size) {
+        FileHelper::delFile(backup);
+        return -1;
+    }
+
+    closeLogFile();
+    std::ofstream truncate;
+    openForWriting(truncate, path, std::ios::trunc);
+    truncate.close();
+    openLogFile();
+    appendLog(kBackupMarker);
+    return -2;
+}
+
+int LogManager::cleanLogFolder() {
+    const int threshold = StringHelper::string2int(StringHelper::dateTo(-2));
+    if (!FolderHelper::FolderExists(logFolderPath)) {
+        return 0;
+    }
+    const std::vector<std::string> names = FolderHelper::FilesInFolder(logFolderPath);
+    if (names.size() <= kFilesKeptUncleaned) {
+        return 0;
+    }
+    for (const std::string& name : names) {
+        // A name too short to hold a date reads as date 0, as a name without
+        // a number there does.
+        const int date = name.size() > kDateOffset ? StringHelper::string2int(name.substr(kDateOffset, kDateLength)) : 0;
+        if (date < threshold) {
+            FileHelper::delFile(logFolderPath + "\\" + name);
+        }
+    }
+    return 0;
+}
+
+}  // namespace CorvaneSpace

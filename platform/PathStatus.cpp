@@ -1,0 +1,56 @@
+#include "platform/PathStatus.h"
+
+#include <cerrno>
+
+#include <sys/stat.h>
+
+namespace CorvaneSpace {
+namespace platform {
+
+NativePath toNativePath(const std::string& libraryPath) {
+    NativePath native;
+    std::string path = libraryPath;
+    if (path.size() >= 2 && path[1] == ':') {
+        if (path[0] == 'C' || path[0] == 'c') {
+            path = "/" + path.substr(2);
+        } else {
+            native.exists = false;
+        }
+    }
+    for (char& c : path) {
+        if (c == '\\') {
+            c = '/';
+        }
+    }
+    native.path = path;
+    return native;
+}
+
+PathKind pathKind(const std::string& libraryPath) {
+    const NativePath native = toNativePath(libraryPath);
+    if (!native.exists || native.path.empty()) {
+        return PathKind::Missing;
+    }
+    struct stat linkStatus {};
+    int rc;
+    do {
+        rc = lstat(native.path.c_str(), &linkStatus);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+        return PathKind::Missing;
+    }
+    struct stat status = linkStatus;
+    if (S_ISLNK(linkStatus.st_mode)) {
+        if (stat(native.path.c_str(), &status) != 0) {
+            return PathKind::Other;  // dangling link
+        }
+        return S_ISREG(status.st_mode) ? PathKind::RegularFile : PathKind::Other;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        return PathKind::Folder;
+    }
+    return S_ISREG(status.st_mode) ? PathKind::RegularFile : PathKind::Other;
+}
+
+}  // namespace platform
+}  // namespace CorvaneSpace

@@ -1,0 +1,388 @@
+#include "CVNCommonTools/FolderHelper.h"
+
+#include "platform/FileSystem.h"
+#include "support/TempWorkDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using CorvaneSpace::FolderHelper;
+using cvntest::readWholeFile;
+using cvntest::writeWholeFile;
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStdout;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+class FolderHelperTest : public cvntest::TempWorkDirTest {
+protected:
+    void makeFile(const std::string& path, const std::string& content = "x") {
+        fs::create_directories(fs::path(path).parent_path().empty() ? "." : fs::path(path).parent_path());
+        ASSERT_TRUE(writeWholeFile(path, content)) << path;
+    }
+};
+
+// Runs body in a child process and returns its result + 128 (body's result
+// must lie in -128..127), or -1000 when the child did not end normally.
+template <typename Body>
+int inChildProcess(Body body) {
+    std::cout.flush();
+    std::fflush(stdout);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int result = body();
+        std::cout.flush();
+        std::fflush(stdout);
+        ::_exit(result + 128);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) - 128 : -1000;
+}
+
+// Root may remove anything; a child that must meet a file it may not remove
+// gives up root first.
+void dropRoot() {
+    if (::getuid() == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
+            ::_exit(1);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- existence and creation
+
+TEST_F(FolderHelperTest, FolderExistsOnlyForFoldersOfAtLeastThreeCharacters) {
+    fs::create_directory("dir");
+    fs::create_directory("ab");
+    makeFile("file");
+    fs::create_directory_symlink("dir", "dirlink");
+    struct Case {
+        std::string path;
+        bool exists;
+    };
+    const Case cases[] = {
+        {"dir", true},
+        {"dir\\", true},
+        {"dir/", true},
+        {"  dir", false},  // the blanks count for the test only, not for the lookup
+        {"ab", false},
+        {" ab ", false},
+        {"C:\\", true},
+        {"C:" + workDir(), true},
+        {"D:\\", false},
+        {"file", false},
+        {"missing", false},
+        {"dirlink", false},  // a link is never a folder
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FolderHelper::FolderExists(c.path), c.exists) << "'" << c.path << "'";
+    }
+}
+
+TEST_F(FolderHelperTest, CreateDirFolderMakesOneLevelAndCreateDirsTheChain) {
+    fs::create_directory("old");
+    makeFile("old/keep");
+    EXPECT_EQ(FolderHelper::createDirFolder("old"), 1);
+    EXPECT_TRUE(fs::exists("old/keep"));
+    EXPECT_EQ(FolderHelper::createDirFolder("new"), 0);
+    EXPECT_TRUE(fs::is_directory("new"));
+    EXPECT_EQ(FolderHelper::createDirFolder("a\\b\\c"), -1);
+    EXPECT_FALSE(fs::exists("a"));
+    EXPECT_TRUE(FolderHelper::createDirs("a\\b\\c"));
+    EXPECT_TRUE(fs::is_directory("a/b/c"));
+    EXPECT_TRUE(FolderHelper::createDirs("a\\b\\c\\"));
+    // A name too short for FolderExists is created but not recognised.
+    EXPECT_FALSE(FolderHelper::createDirs("xy"));
+    EXPECT_TRUE(fs::is_directory("xy"));
+}
+
+TEST_F(FolderHelperTest, CreateDirsLetsTheFilesystemErrorThrough) {
+    makeFile("file");
+    EXPECT_THROW(FolderHelper::createDirs("file\\sub"), fs::filesystem_error);
+    EXPECT_THROW(FolderHelper::createDirs("D:\\sub"), fs::filesystem_error);
+    EXPECT_EQ(FolderHelper::createDirFolder("file"), -1);
+}
+
+// ---------------------------------------------------------------- listings
+
+TEST_F(FolderHelperTest, FilesInFolderGivesBareSortedNamesOfFilesOnly) {
+    fs::create_directory("dir");
+    for (const char* name : {"b.txt", "A.txt", "c", ".hidden", "Zed"}) {
+        makeFile(std::string("dir/") + name);
+    }
+    fs::create_directory("dir/sub");
+    fs::create_directory("elsewhere");
+    fs::create_directory_symlink("../elsewhere", "dir/link");
+    const Names expected = {".hidden", "A.txt", "b.txt", "c", "link", "Zed"};
+    EXPECT_EQ(FolderHelper::FilesInFolder("dir"), expected);
+    EXPECT_EQ(FolderHelper::FilesInFolder("dir\\"), expected);
+    EXPECT_EQ(FolderHelper::FilesInFolder(workDir() + "/dir"), expected);
+    EXPECT_TRUE(FolderHelper::FilesInFolder("missing").empty());
+    EXPECT_TRUE(FolderHelper::FilesInFolder(" d ").empty());
+}
+
+TEST_F(FolderHelperTest, SubFolderNamesAndPathsWalkParentsFirst) {
+    fs::create_directories("a/b/c");
+    fs::create_directories("a/d");
+    makeFile("a/file");
+    EXPECT_EQ(FolderHelper::SubFolderNames("a"), (Names{"b", "d"}));
+    EXPECT_TRUE(FolderHelper::SubFolderNames("").empty());
+    EXPECT_TRUE(FolderHelper::SubFolderNames("missing").empty());
+
+    Names paths = {"kept"};
+    FolderHelper::SubFolderPathsR("a", paths);
+    EXPECT_EQ(paths, (Names{"kept", "a\\b", "a\\b\\c", "a\\d"}));
+    Names doubled;
+    FolderHelper::SubFolderPathsR("a\\", doubled);
+    EXPECT_EQ(doubled, (Names{"a\\\\b", "a\\\\b\\c", "a\\\\d"}));
+}
+
+// ---------------------------------------------------------------- DelDir
+
+TEST_F(FolderHelperTest, DelDirRemovesTheTreeAndPrintsEachLineAfterItsContent) {
+    makeFile("d/f1");
+    makeFile("d/sub/f2");
+    fs::create_directory("d/.hidden");
+    std::string path = "d";
+    CaptureStdout();
+    EXPECT_EQ(FolderHelper::DelDir(path), 0);
+    EXPECT_EQ(GetCapturedStdout(),
+              "删除目录: d\\.hidden\\\n"
+              "删除文件: d\\\\f1\n"
+              "删除文件: d\\sub\\\\f2\n"
+              "删除目录: d\\sub\\\n"
+              "删除目录: d\\\n");
+    EXPECT_EQ(path, "d");
+    EXPECT_FALSE(fs::exists("d"));
+}
+
+TEST_F(FolderHelperTest, DelDirRemovesLinksWithoutFollowingThem) {
+    makeFile("outside/precious", "keep me");
+    fs::create_directory("d");
+    fs::create_directory_symlink("../outside", "d/folderlink");
+    fs::create_symlink("../outside/precious", "d/filelink");
+    fs::create_directory_symlink("outside", "toplink");
+    std::string path = "d";
+    CaptureStdout();
+    EXPECT_EQ(FolderHelper::DelDir(path), 0);
+    GetCapturedStdout();
+    EXPECT_FALSE(fs::exists("d"));
+    // A link given as the folder itself is not a folder to delete.
+    std::string link = "toplink";
+    CaptureStdout();
+    EXPECT_EQ(FolderHelper::DelDir(link), 1);
+    GetCapturedStdout();
+    EXPECT_EQ(readWholeFile("outside/precious"), "keep me");
+}
+
+TEST_F(FolderHelperTest, DelDirOfAMissingFolderSaysSo) {
+    std::string path = "missing/";
+    CaptureStdout();
+    EXPECT_EQ(FolderHelper::DelDir(path), 1);
+    EXPECT_EQ(GetCapturedStdout(), "missing\\read first file fail! Maybe this file doesn't exist!\n");
+}
+
+TEST_F(FolderHelperTest, DelDirCountsEachRemovalThatFailed) {
+    // The work folder must be searchable for the unprivileged child.
+    fs::permissions(workDir(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    makeFile("locked/f");
+    makeFile("outer/locked/f");
+    fs::permissions("locked", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                  fs::perms::others_exec);
+    fs::permissions("outer/locked", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                        fs::perms::others_exec);
+    CaptureStdout();
+    // The file and the folder that still holds it: -2.
+    EXPECT_EQ(inChildProcess([] {
+                  dropRoot();
+                  std::string path = "locked";
+                  return FolderHelper::DelDir(path);
+              }),
+              -2);
+    EXPECT_EQ(GetCapturedStdout(), "删除文件: locked\\\\f\n删除目录: locked\\\n");
+    // One level deeper the outer folder cannot go either: -3.
+    CaptureStdout();
+    EXPECT_EQ(inChildProcess([] {
+                  dropRoot();
+                  std::string path = "outer";
+                  return FolderHelper::DelDir(path);
+              }),
+              -3);
+    GetCapturedStdout();
+    EXPECT_TRUE(fs::exists("locked/f"));
+    EXPECT_TRUE(fs::exists("outer/locked/f"));
+    fs::permissions("locked", fs::perms::owner_all);
+    fs::permissions("outer/locked", fs::perms::owner_all);
+}
+
+TEST_F(FolderHelperTest, DelDirRefusesEveryRoot) {
+    const char* roots[] = {"", "\\", "/", "C:\\", "c:", "C:/", "\\\\", "C:\\tmp\\.."};
+    for (const char* root : roots) {
+        std::string normalized = root;
+        FolderHelper::folderPathStrNormalize(normalized);
+        ASSERT_TRUE(CorvaneSpace::platform::isFileSystemRoot(normalized)) << "'" << root << "'";
+    }
+    if (::getuid() != 0) {
+        GTEST_SKIP() << "calling DelDir on a root needs a chroot jail, which needs root";
+    }
+    makeFile("canary", "alive");
+    fs::create_directory("sub");
+    // Everything in the jail may be removed by the unprivileged child.
+    fs::permissions(workDir(), fs::perms::all);
+    // Inside the jail the temporary folder is "/": were the refusal broken,
+    // only the jail could suffer, and the canary would tell.
+    const std::string jail = workDir();
+    CaptureStdout();
+    const int refused = inChildProcess([&jail] {
+        if (::chroot(jail.c_str()) != 0 || ::chdir("/") != 0) {
+            return -100;
+        }
+        dropRoot();
+        int count = 0;
+        for (const char* root : {"", "\\", "/", "C:\\", "c:", "C:/", "\\\\", "C:\\sub\\.."}) {
+            std::string path = root;
+            count += FolderHelper::DelDir(path) == 1 ? 1 : 0;
+        }
+        return count;
+    });
+    const std::string printed = GetCapturedStdout();
+    EXPECT_EQ(refused, 8);
+    EXPECT_EQ(readWholeFile("canary"), "alive");
+    EXPECT_TRUE(fs::is_directory("sub"));
+    EXPECT_EQ(printed.find("删除"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("C:\\ is the root folder and is never deleted!\n"), std::string::npos) << printed;
+}
+
+// ---------------------------------------------------------------- copyDir
+
+TEST_F(FolderHelperTest, CopyDirCopiesTheTreeWithFileContentAndTimes) {
+    makeFile("src/a.txt", "alpha");
+    makeFile("src/sub/deeper/b.bin", std::string("\0\1\2", 3));
+    fs::create_directory("src/empty");
+    struct timespec times[2] = {};
+    times[0].tv_sec = times[1].tv_sec = 1500000000;
+    ASSERT_EQ(::utimensat(AT_FDCWD, "src/a.txt", times, 0), 0);
+    makeFile("dst/old", "stays");  // an existing target folder is used as it is
+
+    EXPECT_EQ(FolderHelper::copyDir("src", "dst"), 0);
+    EXPECT_EQ(readWholeFile("dst/a.txt"), "alpha");
+    EXPECT_EQ(readWholeFile("dst/sub/deeper/b.bin"), std::string("\0\1\2", 3));
+    EXPECT_TRUE(fs::is_directory("dst/empty"));
+    EXPECT_EQ(readWholeFile("dst/old"), "stays");
+    struct stat copied {};
+    ASSERT_EQ(::stat("dst/a.txt", &copied), 0);
+    EXPECT_EQ(copied.st_mtim.tv_sec, 1500000000);
+}
+
+TEST_F(FolderHelperTest, CopyDirRefusesATargetInsideTheSource) {
+    makeFile("src/f");
+    fs::create_directory("src/sub");
+    fs::create_directory_symlink("src", "srclink");
+    struct Case {
+        const char* source;
+        const char* target;
+    };
+    const Case cases[] = {
+        {"src", "src"},
+        {"src", "src\\sub\\copy"},
+        {"src", "srcSibling"},            // by its text alone
+        {".\\src", "srclink\\copy"},      // through a link
+        {".\\src", "src\\sub\\..\\copy"},  // through ".."
+        {"src\\sub", ".\\src\\.\\sub\\x"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FolderHelper::copyDir(c.source, c.target), 11) << c.source << " -> " << c.target;
+    }
+    EXPECT_EQ(FolderHelper::SubFolderNames("src"), (Names{"sub"}));
+    EXPECT_TRUE(fs::is_empty("src/sub"));
+    EXPECT_FALSE(fs::exists("srcSibling"));
+}
+
+TEST_F(FolderHelperTest, CopyDirStopsAtTheFirstFailure) {
+    EXPECT_EQ(FolderHelper::copyDir("missing", "target"), 3);
+    EXPECT_TRUE(fs::is_directory("target"));
+    EXPECT_TRUE(fs::is_empty("target"));
+
+    // A FIFO is no file to copy: its own folder reports 1, the folder above 2.
+    fs::create_directories("src/sub");
+    ASSERT_EQ(::mkfifo("src/sub/fifo", 0600), 0);
+    CaptureStdout();
+    EXPECT_EQ(FolderHelper::copyDir("src\\sub", "copy1"), 1);
+    EXPECT_EQ(FolderHelper::copyDir("src", "copy2"), 2);
+    EXPECT_EQ(GetCapturedStdout(),
+              "Error 1: Fail to open the source file.\nError 1: Fail to open the source file.\n");
+
+    // Joined paths must stay below 260 characters.
+    const std::string outer(200, 'n');
+    const std::string inner(56, 'n');  // with "\\*.*": 261 characters
+    fs::create_directories(outer + "/" + inner);
+    EXPECT_EQ(FolderHelper::copyDir(outer + "\\" + inner, "copy3"), 3);
+    const std::string name255(255, 'm');  // "src2\\" and it make 260
+    makeFile("src2/" + name255);
+    EXPECT_EQ(FolderHelper::copyDir("src2", "copy4"), 1);
+}
+
+// ---------------------------------------------------------------- path texts
+
+TEST(FolderHelperPathTest, NormalizeGivesSingleBackslashesAndOneAtTheEnd) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"C:/data//log///x", "C:\\data\\log\\x\\"},
+        {"", "\\"},
+        {"\\\\server\\share", "\\server\\share\\"},
+        {"a\\", "a\\"},
+        {"a////", "a\\"},
+    };
+    for (const Case& c : cases) {
+        std::string path = c.in;
+        FolderHelper::folderPathStrNormalize(path);
+        EXPECT_EQ(path, c.out) << c.in;
+    }
+}
+
+TEST(FolderHelperPathTest, FolderPartOfAFilePath) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"C:\\data\\log\\a.txt", "C:\\data\\log\\"},
+        {"C:/data/log/a.txt", "C:\\data\\log\\"},
+        {"", ""},
+        {"a.txt", ""},
+        {"\\\\", ""},
+        {"C:\\data\\a\\", "C:\\data\\a"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FolderHelper::folderPathFromFileFullPathStr(c.in), c.out) << c.in;
+    }
+}
+
+TEST_F(FolderHelperTest, FolderPathFromFullPathLooksThePathUp) {
+    makeFile("dir/f.txt");
+    CaptureStdout();
+    EXPECT_EQ(FolderHelper::folderPathFromFullPath("dir"), "dir");
+    EXPECT_EQ(FolderHelper::folderPathFromFullPath("dir/f.txt"), "dir\\");
+    EXPECT_EQ(FolderHelper::folderPathFromFullPath("missing\\f.txt"), "");
+    EXPECT_EQ(GetCapturedStdout(), "it's a directory\nit's a file\nerror, doesn't exist\n");
+}
+
+}  // namespace

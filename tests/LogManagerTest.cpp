@@ -1,0 +1,358 @@
+#include "CVNCommonTools/LogManager.h"
+
+#include "CVNCommonTools/DiskHelper.h"
+#include "CVNCommonTools/StringHelper.h"
+#include "platform/Clock.h"
+#include "support/TempWorkDir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+
+namespace fs = std::filesystem;
+using CorvaneSpace::LogManager;
+using CorvaneSpace::StringHelper;
+
+namespace {
+
+const std::string kMarker =
+    "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[backuped]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]";
+const std::size_t kTwoMiB = 2097152;
+
+class LogManagerTest : public cvntest::TempWorkDirTest {};
+
+std::vector<std::string> linesOf(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::istringstream in(bytes);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The texts of stamped lines of the own file; the tag of each must be tag.
+std::vector<std::string> textsOf(const std::vector<std::string>& lines, const std::string& tag) {
+    static const std::regex stamped(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{1,3}__(.*?): (.*)$)");
+    std::vector<std::string> texts;
+    for (const std::string& line : lines) {
+        std::smatch match;
+        EXPECT_TRUE(std::regex_match(line, match, stamped)) << line;
+        if (match.size() == 3) {
+            EXPECT_EQ(match[1].str(), tag);
+            texts.push_back(match[2].str());
+        }
+    }
+    return texts;
+}
+
+std::string ownLogPath(LogManager& manager) { return "DB_Log/" + manager.logFileName(); }
+
+// Names of the files in DB_Log other than the log itself, sorted.
+std::set<std::string> otherFiles(LogManager& manager) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator("DB_Log")) {
+        std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && name != manager.logFileName()) {
+            names.insert(name);
+        }
+    }
+    return names;
+}
+
+void appendBytes(const std::string& path, std::size_t count) {
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    out << std::string(count, 'x');
+}
+
+// Brings the process-wide backup counter to a known state: with the log above
+// 2 MiB, the checks go on until the first size test, which is the result.
+int checkUntilSizeTest(LogManager& manager) {
+    for (int i = 0; i < 100; ++i) {
+        int result = manager.checkAndBakupLogFile();
+        if (result != 0) {
+            return result;
+        }
+    }
+    return 0;
+}
+
+TEST_F(LogManagerTest, OwnFileHoldsHeaderAndStampedLinesOfEveryWriter) {
+    LogManager manager;
+    EXPECT_EQ(manager.logMode, 1);
+    EXPECT_EQ(manager.logFolderPath, ".\\DB_Log");
+    ASSERT_TRUE(fs::is_directory("DB_Log"));
+    EXPECT_EQ(manager.logFileName(), "db_log" + StringHelper::currTimeStr(3) + ".log");
+    ASSERT_TRUE(fs::is_regular_file(ownLogPath(manager)));
+
+    std::string path;
+    std::string name;
+    CorvaneSpace::DiskHelper::CheckProcess(path, name);
+    EXPECT_EQ(manager.processPath, path);
+    EXPECT_TRUE(std::regex_match(manager.processTag, std::regex(name + R"(_\d+)"))) << manager.processTag;
+
+    manager.writeHeader();
+    manager.appendLog("plain");
+    manager.appendMsg("abc");
+    manager.appFunRunPoint("step");
+    manager.appFunBegin("fn");
+    manager.appFunEnd("fn");
+    manager.appendError("pos", "msg");
+    manager.appendError(0, "p0", "m0");
+    manager.appendError(5, "p5", "m5");
+    // Opening the open file again must not cost the lines that follow.
+    EXPECT_EQ(manager.openLogFile(), 0);
+    manager.appendLog("after reopening");
+
+    std::vector<std::string> lines = linesOf(cvntest::readWholeFile(ownLogPath(manager)));
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "");
+    EXPECT_EQ(lines[1], "");
+    EXPECT_TRUE(std::regex_match(lines[2], std::regex(R"(-{27} CorvaneNEW Log \d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}-{25})")))
+        << lines[2];
+    EXPECT_EQ(lines[3], "[Process Path]  " + path);
+    std::vector<std::string> texts = textsOf({lines.begin() + 4, lines.end()}, manager.processTag);
+    const std::vector<std::string> expected = {
+        "plain",
+        "[Msg]:abc",
+        "run>: step",
+        "",
+        ">> ++++++++++++++ [BEGIN]: fn ++++++++++++++ ",
+        ">> ************** [ END ]: fn ************* ",
+        "[ERROR Pos]: pos",
+        "[ERROR Msg]:msg",
+        "[ERROR Pos]: p5",
+        "[ERROR Msg]:m5",
+        "after reopening",
+    };
+    EXPECT_EQ(texts, expected);
+}
+
+TEST_F(LogManagerTest, OtherModesMakeNoFolderAndModeThreeWritesNothing) {
+    testing::internal::CaptureStdout();
+    {
+        LogManager manager(3);
+        manager.writeHeader();
+        manager.appendLog("a");
+        manager.appendMsg("b");
+        manager.appFunBegin("c");
+        manager.appendError("d", "e");
+        EXPECT_EQ(manager.createFolder(), 0);
+        EXPECT_EQ(manager.openLogFile(), 0);
+        // The cleaning of a missing folder does nothing either.
+        EXPECT_EQ(manager.cleanLogFolder(), 0);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(fs::is_empty(workDir()));
+}
+
+TEST_F(LogManagerTest, FolderThatCannotBeMadeIsReportedAndLinesAreDropped) {
+    ASSERT_TRUE(cvntest::writeWholeFile("DB_Log", "a file in the way"));
+    testing::internal::CaptureStdout();
+    LogManager manager;
+    std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed, " Can't create .\\DB_Log folder! 文件夹创建失败-1\n");
+    EXPECT_EQ(manager.openLogFile(), 1);
+    manager.appendMsg("dropped");
+    EXPECT_EQ(cvntest::readWholeFile("DB_Log"), "a file in the way");
+}
+
+TEST_F(LogManagerTest, BackupOnTheHundredthLineAboveTwoMiBOnly) {
+    LogManager manager;
+    const std::string log = ownLogPath(manager);
+    appendBytes(log, kTwoMiB + 1);
+    const std::string original = cvntest::readWholeFile(log);
+
+    ASSERT_EQ(checkUntilSizeTest(manager), -2);
+    std::set<std::string> backups = otherFiles(manager);
+    ASSERT_EQ(backups.size(), 1u);
+    const std::string first = *backups.begin();
+    EXPECT_TRUE(std::regex_match(first, std::regex("db_log" + StringHelper::currTimeStr(3) + R"(_\d{3,7}\.log)")))
+        << first;
+    EXPECT_TRUE(cvntest::readWholeFile("DB_Log/" + first) == original);
+    EXPECT_EQ(textsOf(linesOf(cvntest::readWholeFile(log)), manager.processTag), std::vector<std::string>{kMarker});
+
+    // The marker line was the first check after the backup: 98 more lines
+    // pass without a size test, the 99th is the 100th check.
+    appendBytes(log, kTwoMiB);
+    for (int i = 1; i <= 98; ++i) {
+        manager.appendLog("line " + std::to_string(i));
+    }
+    EXPECT_EQ(otherFiles(manager).size(), 1u);
+    const std::string beforeSecond = cvntest::readWholeFile(log);
+    manager.appendLog("line 99");
+    backups = otherFiles(manager);
+    ASSERT_EQ(backups.size(), 2u);
+    backups.erase(first);
+    EXPECT_TRUE(cvntest::readWholeFile("DB_Log/" + *backups.begin()) == beforeSecond);
+    EXPECT_EQ(textsOf(linesOf(cvntest::readWholeFile(log)), manager.processTag),
+              (std::vector<std::string>{kMarker, "line 99"}));
+
+    // Exactly 2 MiB is not above the limit.
+    ASSERT_TRUE(cvntest::writeWholeFile(log, std::string(kTwoMiB, 'y')));
+    EXPECT_EQ(checkUntilSizeTest(manager), 0);
+    EXPECT_EQ(otherFiles(manager).size(), 2u);
+    EXPECT_EQ(cvntest::readWholeFile(log).size(), kTwoMiB);
+    appendBytes(log, 1);
+    EXPECT_EQ(checkUntilSizeTest(manager), -2);
+    EXPECT_EQ(otherFiles(manager).size(), 3u);
+}
+
+TEST_F(LogManagerTest, BackupNameThatIsTakenGetsASuffixInsteadOfOverwriting) {
+    LogManager manager;
+    const std::string log = ownLogPath(manager);
+    appendBytes(log, kTwoMiB + 1);
+    ASSERT_EQ(checkUntilSizeTest(manager), -2);
+    const std::set<std::string> earlier = otherFiles(manager);
+    appendBytes(log, kTwoMiB + 1);
+    for (int i = 0; i < 98; ++i) {
+        ASSERT_EQ(manager.checkAndBakupLogFile(), 0);
+    }
+
+    // Take every name that the next backup can get within three seconds.
+    const std::string stem = "DB_Log/" + manager.logFileName().substr(0, 14) + "_";
+    CorvaneSpace::platform::LocalTimeMs now = CorvaneSpace::platform::localTimeWithMilliseconds();
+    ASSERT_TRUE(now.valid);
+    const long start = (now.fields.tm_min * 60L + now.fields.tm_sec) * 1000L + now.milliseconds;
+    std::set<std::string> taken;
+    for (long t = start; t < start + 3000; ++t) {
+        long minute = (t / 60000) % 60;
+        long second = (t / 1000) % 60;
+        std::string name = stem + std::to_string(minute) + std::to_string(second) + std::to_string(t % 1000) + ".log";
+        if (taken.insert(name).second) {
+            ASSERT_TRUE(cvntest::writeWholeFile(name, ""));
+        }
+    }
+    const std::string content = cvntest::readWholeFile(log);
+    ASSERT_EQ(manager.checkAndBakupLogFile(), -2);
+
+    std::vector<std::string> filled;
+    for (const std::string& name : otherFiles(manager)) {
+        if (earlier.count(name) == 0 && fs::file_size("DB_Log/" + name) > 0) {
+            filled.push_back(name);
+        }
+    }
+    ASSERT_EQ(filled.size(), 1u);
+    EXPECT_TRUE(std::regex_match(filled[0], std::regex(R"(db_log\d{8}_\d{3,7}_1\.log)"))) << filled[0];
+    EXPECT_TRUE(cvntest::readWholeFile("DB_Log/" + filled[0]) == content);
+}
+
+TEST_F(LogManagerTest, IncompleteBackupKeepsTheLogAsItIs) {
+    LogManager manager;
+    const std::string log = ownLogPath(manager);
+    appendBytes(log, kTwoMiB + 1);
+    const std::string original = cvntest::readWholeFile(log);
+
+    // A file size limit below the log's size makes the copy come out short,
+    // as a full disk would.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 1024 * 1024;
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    int result = checkUntilSizeTest(manager);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(result, -1);
+    EXPECT_TRUE(cvntest::readWholeFile(log) == original);
+    EXPECT_TRUE(otherFiles(manager).empty());
+}
+
+TEST_F(LogManagerTest, CleaningDeletesOldFilesOfItsFolderOnlyAboveThirtyFiles) {
+    LogManager manager;  // makes the log of today: the first file of the folder
+    const std::string kept = "db_log" + StringHelper::dateTo(-2) + ".log";
+    const std::string old = StringHelper::dateTo(-3);
+    for (int i = 0; i < 29; ++i) {
+        ASSERT_TRUE(cvntest::writeWholeFile("DB_Log/db_log" + old + "_" + std::to_string(i) + ".log", "old"));
+    }
+    const std::set<std::string> thirty = [&] {
+        std::set<std::string> names = otherFiles(manager);
+        names.insert(manager.logFileName());
+        return names;
+    }();
+    ASSERT_EQ(thirty.size(), 30u);
+    EXPECT_EQ(manager.cleanLogFolder(), 0);
+    EXPECT_EQ(otherFiles(manager).size(), 29u);
+
+    for (const std::string& name : {kept, "db_log" + StringHelper::dateTo(-2) + "_12_1.log", "db_log" + old + ".log",
+                                    std::string("notes.txt"), std::string("a"), std::string("db_log")}) {
+        ASSERT_TRUE(cvntest::writeWholeFile("DB_Log/" + name, "x"));
+    }
+    fs::create_directory("DB_Log/db_log19990101");
+    ASSERT_TRUE(cvntest::writeWholeFile("db_log19990101.log", "outside"));
+
+    EXPECT_EQ(manager.cleanLogFolder(), 0);
+    EXPECT_EQ(otherFiles(manager), (std::set<std::string>{kept, "db_log" + StringHelper::dateTo(-2) + "_12_1.log"}));
+    EXPECT_TRUE(fs::exists(ownLogPath(manager)));
+    EXPECT_TRUE(fs::is_directory("DB_Log/db_log19990101"));
+    EXPECT_TRUE(fs::exists("db_log19990101.log"));
+}
+
+// The process log takes its configuration and its file at its first use in
+// the process. ctest runs every TEST in a process of its own
+// (gtest_discover_tests), so this one meets a process log that does not exist
+// yet, unless the whole file runs as one process and another test of mode 2
+// came first.
+bool processLogUsed = false;
+
+class LogManagerModeTwoTest : public cvntest::TempWorkDirTest {
+protected:
+    void SetUp() override {
+        if (processLogUsed) {
+            GTEST_SKIP() << "needs a process of its own (ctest gives it one)";
+        }
+        processLogUsed = true;
+        TempWorkDirTest::SetUp();
+    }
+};
+
+TEST_F(LogManagerModeTwoTest, LinesGoUnchangedToTheProcessLog) {
+    {
+        LogManager manager(2);
+        EXPECT_FALSE(fs::exists("DB_Log"));
+        manager.writeHeader();
+        manager.appendMsg("abc");
+        manager.appFunBegin("fn");
+        manager.appendError("pos", "msg");
+        manager.appendError(0, "p0", "m0");
+        manager.appendLog("100% of '%s'");
+    }
+    EXPECT_FALSE(fs::exists("DB_Log"));
+
+    std::string path;
+    std::string name;
+    CorvaneSpace::DiskHelper::CheckProcess(path, name);
+    const std::string file = "log/" + StringHelper::currTimeStr(3) + ".log";
+    std::vector<std::string> lines = linesOf(cvntest::readWholeFile(file));
+    static const std::regex line(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2},\d{3}(\[[A-Z]+\]) (.*)$)");
+    std::vector<std::string> got;
+    for (const std::string& text : lines) {
+        std::smatch match;
+        ASSERT_TRUE(std::regex_match(text, match, line)) << text;
+        got.push_back(match[1].str() + match[2].str());
+    }
+    ASSERT_EQ(got.size(), 7u) << file;
+    EXPECT_TRUE(std::regex_match(got[0], std::regex(R"(\[INFO\]-{27} CorvaneNEW Log \d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}-{25})")))
+        << got[0];
+    const std::vector<std::string> rest = {
+        "[INFO][Process Path]  " + path,
+        "[INFO][Msg]:abc",
+        "[INFO]",
+        "[INFO]>> ++++++++++++++ [BEGIN]: fn ++++++++++++++ ",
+        "[ERROR][ERROR Pos]: pos  [ERROR Msg]:msg",
+        "[INFO]100% of '%s'",
+    };
+    EXPECT_EQ(std::vector<std::string>(got.begin() + 1, got.end()), rest);
+}
+
+}  // namespace

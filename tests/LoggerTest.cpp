@@ -1,0 +1,185 @@
+#include "CVNCommonTools/Logger.h"
+
+#include "support/TempWorkDir.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The logger applies its configuration once per process, at its first use,
+// and opens its file relative to the working folder of that moment. ctest runs
+// every TEST of this file in a process of its own (gtest_discover_tests), so
+// each TEST below meets a logger that does not exist yet. Run as one process,
+// only the first TEST can see its own configuration; the others skip.
+bool loggerUsedInThisProcess = false;
+
+// The working folder in which the process started and the library loaded.
+const fs::path loadFolder = fs::current_path();
+
+class LoggerTest : public cvntest::TempWorkDirTest {
+protected:
+    void SetUp() override {
+        if (loggerUsedInThisProcess) {
+            GTEST_SKIP() << "needs a process of its own (ctest gives it one)";
+        }
+        loggerUsedInThisProcess = true;
+        TempWorkDirTest::SetUp();
+    }
+};
+
+std::string localDate(const char* format) {
+    std::time_t now = std::time(nullptr);
+    std::tm fields{};
+    localtime_r(&now, &fields);
+    char text[32];
+    std::strftime(text, sizeof text, format, &fields);
+    return text;
+}
+
+std::vector<std::string> linesOf(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::istringstream in(bytes);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The only file in "log/"; empty when there is none or more than one.
+std::string onlyLogFile() {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("log", ec)) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names.size() == 1 ? names[0] : std::string();
+}
+
+// Messages of the lines in the built-in format, in order.
+std::vector<std::string> messagesOf(const std::string& bytes) {
+    static const std::regex line(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2},\d{3}\[(INFO|DEBUG|ERROR)\] (.*)$)");
+    std::vector<std::string> messages;
+    for (const std::string& text : linesOf(bytes)) {
+        std::smatch match;
+        EXPECT_TRUE(std::regex_match(text, match, line)) << text;
+        messages.push_back(match.size() == 3 ? match[2].str() : text);
+    }
+    return messages;
+}
+
+std::string repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) {
+        out += text;
+    }
+    return out;
+}
+
+std::string builtInLog() {
+    std::string name = onlyLogFile();
+    EXPECT_FALSE(name.empty()) << "expected exactly one file in log/";
+    return cvntest::readWholeFile("log/" + name);
+}
+
+TEST(LoggerLoadTest, LoadingTheLibraryOpensTheDefaultLogFileInTheWorkingFolder) {
+    EXPECT_TRUE(fs::is_regular_file(loadFolder / "reportlog.log"));
+}
+
+TEST_F(LoggerTest, BuiltInConfigurationWritesStampedLinesIntoFileOfTheDay) {
+    testing::internal::CaptureStdout();
+    std::string dayBefore = localDate("%Y%m%d");
+    std::shared_ptr<Logger> logger = Logger::getInstance();
+    EXPECT_EQ(logger, Logger::getInstance());
+    logger->log(Info, std::string("first"));
+    logger->log(Debug, "second %d", 2);
+    logger->log(Error, std::string("third"));
+    logger->log(static_cast<LogLevel>(3), std::string("not written"));
+    logger->log(static_cast<LogLevel>(-1), "not written %d", 1);
+    std::string dayAfter = localDate("%Y%m%d");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+
+    std::string name = onlyLogFile();
+    EXPECT_TRUE(name == dayBefore + ".log" || name == dayAfter + ".log") << name;
+
+    std::string bytes = builtInLog();
+    std::vector<std::string> lines = linesOf(bytes);
+    ASSERT_EQ(lines.size(), 3u) << bytes;
+    std::string date = name.substr(0, 4) + "-" + name.substr(4, 2) + "-" + name.substr(6, 2);
+    EXPECT_EQ(lines[0].substr(0, 11), date + " ");
+    EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(.{10} \d{2}:\d{2}:\d{2},\d{3}\[INFO\] first)"))) << lines[0];
+    EXPECT_TRUE(std::regex_match(lines[1], std::regex(R"(.{10} \d{2}:\d{2}:\d{2},\d{3}\[DEBUG\] second 2)"))) << lines[1];
+    EXPECT_TRUE(std::regex_match(lines[2], std::regex(R"(.{10} \d{2}:\d{2}:\d{2},\d{3}\[ERROR\] third)"))) << lines[2];
+}
+
+TEST_F(LoggerTest, LongMessagesAreCutAt1023BytesNeverInsideAGbkCharacter) {
+    const std::string gbk = "\xB0\xA1";  // one two-byte character
+    struct Case {
+        std::string text;
+        std::string kept;
+    };
+    const std::vector<Case> cases = {
+        {std::string(2000, 'x'), std::string(1023, 'x')},
+        {std::string(1023, 'y'), std::string(1023, 'y')},
+        // The character would straddle the cut: it goes as a whole.
+        {std::string(1022, 'a') + gbk + "zz", std::string(1022, 'a')},
+        // The character ends exactly at the cut: it stays.
+        {std::string(1021, 'b') + gbk + "zz", std::string(1021, 'b') + gbk},
+        // Trail bytes look like lead bytes: only counting from the start
+        // tells where the characters begin.
+        {repeat(gbk, 600), repeat(gbk, 511)},
+        {"c" + repeat(gbk, 600), "c" + repeat(gbk, 511)},
+    };
+    std::shared_ptr<Logger> logger = Logger::getInstance();
+    for (const Case& c : cases) {
+        logger->log(Info, c.text);
+        logger->log(Info, "%s", c.text.c_str());
+    }
+    std::vector<std::string> messages = messagesOf(builtInLog());
+    ASSERT_EQ(messages.size(), 2 * cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(cvntest::hexOf(messages[2 * i]), cvntest::hexOf(cases[i].kept)) << "text form, case " << i;
+        EXPECT_EQ(cvntest::hexOf(messages[2 * i + 1]), cvntest::hexOf(cases[i].kept)) << "format form, case " << i;
+    }
+}
+
+TEST_F(LoggerTest, PercentSignsOfTextsAreWrittenUnchanged) {
+    std::shared_ptr<Logger> logger = Logger::getInstance();
+    const std::string sql = "select * from t where name like '%s%' and rate = 100%";
+    logger->log(Info, sql);
+    // A text made at run time never reaches the format form, even as a pointer.
+    const char* pointer = sql.c_str();
+    logger->log(Info, pointer);
+    logger->log(Info, "rate %d%% of %s", 5, "all");
+    std::vector<std::string> messages = messagesOf(builtInLog());
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[0], sql);
+    EXPECT_EQ(messages[1], sql);
+    EXPECT_EQ(messages[2], "rate 5% of all");
+}
+
+TEST_F(LoggerTest, ConfigurationFileReplacesTheBuiltInConfiguration) {
+    // Unset keys take easylogging++'s defaults, not the built-in values: the
+    // lines also go to standard output, and no "log" folder appears.
+    ASSERT_TRUE(cvntest::writeWholeFile("CVlog.conf",
+                                        "* GLOBAL:\n"
+                                        "    FORMAT = \"custom|%level|%msg\"\n"
+                                        "    FILENAME = \"custom.log\"\n"
+                                        "## a comment\n"));
+    testing::internal::CaptureStdout();
+    Logger::getInstance()->log(Error, std::string("from the file"));
+    std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(cvntest::readWholeFile("custom.log"), "custom|ERROR|from the file\n");
+    EXPECT_NE(printed.find("custom|ERROR|from the file"), std::string::npos) << printed;
+    EXPECT_FALSE(fs::exists("log"));
+}
+
+}  // namespace
