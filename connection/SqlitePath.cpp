@@ -5,21 +5,16 @@
 namespace CorvaneSpace {
 namespace sqlite_path {
 
-namespace {
-
-bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-}  // namespace
-
 // The connection library is a library of its own and cannot use the service's
-// OS layer, so it applies the same path rules where it hands a name to SQLite.
+// OS layer, so it applies the same path rules (platform::toNativePath) where
+// it hands a name to SQLite.
 bool toNativePath(const std::string& path, std::string& native) {
     if (path.empty() || path.find('\0') != std::string::npos) {
         return false;
     }
     std::string converted = path;
     std::replace(converted.begin(), converted.end(), '\\', '/');
-    if (converted.size() >= 2 && converted[1] == ':' && isAsciiLetter(converted[0])) {
+    if (converted.size() >= 2 && converted[1] == ':') {
         if (converted[0] != 'C' && converted[0] != 'c') {
             return false;
         }

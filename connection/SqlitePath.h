@@ -11,7 +11,7 @@ namespace sqlite_path {
 // the start becomes the root, and a name that SQLite would read as a URI
 // ("file:...") is made a relative path. Bytes are passed unchanged otherwise.
 // Returns false for a path that names no file: empty, holding a zero byte,
-// or on another drive.
+// or on another drive (any other "X:" at the start).
 bool toNativePath(const std::string& path, std::string& native);
 
 }  // namespace sqlite_path

@@ -43,9 +43,12 @@ TEST_F(ConnProviderSqliteTest, PathsThatAreNoDatabaseGiveACodeAndNoConnection) {
         {"text.db", 26},            // a file that is not a database
         {"D:\\data\\x.db", 14},     // a drive that does not exist
     };
+    ConnProviderSqlite other("other.db");
+    ConnectionI* unrelated = nullptr;
+    ASSERT_EQ(other.createConnection(unrelated), 0);
     for (const Case& c : cases) {
         ConnProviderSqlite provider(c.path);
-        ConnectionI* conn = reinterpret_cast<ConnectionI*>(&provider);  // must be cleared
+        ConnectionI* conn = unrelated;  // must be cleared
         EXPECT_EQ(provider.createConnection(conn), c.code) << c.path;
         EXPECT_EQ(conn, nullptr) << c.path;
     }
