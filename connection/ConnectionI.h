@@ -1,0 +1,58 @@
+#ifndef CONNECTION_CONNECTIONI_H
+#define CONNECTION_CONNECTIONI_H
+
+#include "CVNCommonTools/ResultMsg.h"
+#include "connection/MarlixExport.h"
+
+#include <string>
+
+namespace CorvaneSpace {
+
+class StatementI;
+
+// One open database. It belongs to the provider that made it: give it back
+// with ConnProviderSqlite::releaseConnection, which also frees every
+// statement and result set still open on it.
+//
+// Codes are SQLite's primary result codes (0 success); messages are SQLite's
+// own or, for input this library refuses before SQLite sees it, its own.
+class MARLIX_EXPORT ConnectionI {
+public:
+    ConnectionI(const ConnectionI&) = delete;
+    ConnectionI& operator=(const ConnectionI&) = delete;
+
+    // statement receives a new statement of this connection; returns 0.
+    virtual int createStatement(StatementI*& statement) = 0;
+    // Frees a statement of this connection with its result sets. Null is
+    // accepted; a pointer this connection did not hand out is ignored.
+    virtual void releaseStatement(StatementI* statement) = 0;
+
+    // Transaction scopes nest: the outermost beginTransaction is BEGIN and
+    // commit/rollback end it with COMMIT/ROLLBACK; an inner one is a
+    // SAVEPOINT, whose commit releases it (its work then belongs to the
+    // enclosing scope) and whose rollback undoes only its own work.
+    // A failed commit leaves the scope open, so the caller can roll it back;
+    // rollback always closes the scope. commit or rollback with no scope
+    // open fails with code 1. When SQLite has already undone the whole
+    // transaction by itself (some I/O and memory errors do), an inner
+    // beginTransaction and a commit fail and a rollback succeeds.
+    virtual ResultMsg beginTransaction() = 0;
+    virtual ResultMsg commit() = 0;
+    virtual ResultMsg rollback() = 0;
+
+    // Runs every statement of the batch in order, over its whole length.
+    // On success: code 0 and msg holds every value of every row that the
+    // statements returned, as text, each followed by ";" (a NULL value as
+    // the empty text). On the first failure it stops: SQLite's code and
+    // message; statements before it have run. A batch holding a zero byte
+    // is refused (code 21) and nothing runs. An empty batch succeeds.
+    virtual ResultMsg execute(std::string sql) = 0;
+
+protected:
+    ConnectionI() = default;
+    virtual ~ConnectionI();
+};
+
+}  // namespace CorvaneSpace
+
+#endif

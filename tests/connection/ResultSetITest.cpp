@@ -1,0 +1,130 @@
+#include "connection/DatabaseFixture.h"
+
+#include <climits>
+
+using namespace CorvaneSpace;
+
+class ResultSetITest : public cvntest::DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        ASSERT_EQ(conn_->createStatement(stmt_), 0);
+        ASSERT_NE(stmt_, nullptr);
+    }
+
+    // Runs a query that must succeed and hand out a result set.
+    ResultSetI* query(const std::string& sql) {
+        stmt_->setSql(sql);
+        ResultSetI* rows = nullptr;
+        ResultMsg r = stmt_->executeQuery(rows);
+        EXPECT_EQ(r.code, 0) << r.msg;
+        EXPECT_TRUE(r.msg.empty());
+        EXPECT_NE(rows, nullptr) << sql;
+        return rows;
+    }
+
+    StatementI* stmt_ = nullptr;
+};
+
+TEST_F(ResultSetITest, GettersReadColumnsFromOneAndGuardEverythingElse) {
+    ResultSetI* rows = query(
+        "select 42, 'text', 2.5, null, 9000000000, -9000000000, '12abc', x'00ff'");
+    ASSERT_NE(rows, nullptr);
+    // No current row yet.
+    EXPECT_EQ(rows->getInt(1), 0);
+    EXPECT_EQ(rows->getString(2), "");
+
+    ASSERT_TRUE(rows->next());
+    EXPECT_EQ(rows->getInt(1), 42);
+    EXPECT_EQ(rows->getString(1), "42");
+    EXPECT_EQ(rows->getString(2), "text");
+    EXPECT_DOUBLE_EQ(rows->getDouble(3), 2.5);
+    EXPECT_EQ(rows->getInt(4), 0);
+    EXPECT_EQ(rows->getString(4), "");
+    EXPECT_EQ(rows->getDouble(4), 0.0);
+    EXPECT_EQ(rows->getInt(5), INT_MAX);
+    EXPECT_EQ(rows->getInt(6), INT_MIN);
+    EXPECT_EQ(rows->getInt(7), 12);
+    EXPECT_EQ(rows->getString(8), std::string("\0\xff", 2));
+    for (int column : {0, -1, 9, INT_MAX, INT_MIN}) {
+        EXPECT_EQ(rows->getInt(column), 0) << column;
+        EXPECT_EQ(rows->getString(column), "") << column;
+        EXPECT_EQ(rows->getDouble(column), 0.0) << column;
+    }
+    EXPECT_FALSE(rows->next());
+    EXPECT_EQ(rows->getInt(1), 0);  // past the end
+    stmt_->releaseResultSet(rows);
+    EXPECT_EQ(rows, nullptr);
+}
+
+TEST_F(ResultSetITest, NextStaysFalseOnceTheRowsHaveEnded) {
+    exec("create table t(a); insert into t values(1);");
+    ResultSetI* rows = query("select a from t");
+    ASSERT_NE(rows, nullptr);
+    ASSERT_TRUE(rows->next());
+    EXPECT_EQ(rows->getInt(1), 1);
+    EXPECT_FALSE(rows->next());
+    EXPECT_FALSE(rows->next());  // stepping again would run the query anew
+    EXPECT_FALSE(rows->next());
+
+    ResultSetI* empty = query("select a from t where a > 5 ; ");
+    ASSERT_NE(empty, nullptr);  // no rows is still a result set
+    EXPECT_FALSE(empty->next());
+    EXPECT_FALSE(empty->next());
+}
+
+TEST_F(ResultSetITest, QueryRunsExactlyOneStatement) {
+    exec("create table t(a);");
+    struct Case {
+        const char* sql;
+        int code;
+        bool rows;
+    };
+    const Case cases[] = {
+        {"select 1", 0, true},
+        {"select 1;;  -- a comment", 0, true},
+        {"", 0, false},
+        {"   ", 0, false},
+        {"insert into t values(1); select 1", 1, false},  // refused before anything runs
+        {"select 1; garbage", 1, false},
+        {"select * from missing", 1, false},
+        {"select abs(-9223372036854775808)", 1, false},  // fails while running
+    };
+    for (const Case& c : cases) {
+        stmt_->setSql(c.sql);
+        ResultSetI* rows = nullptr;
+        ResultMsg r = stmt_->executeQuery(rows);
+        EXPECT_EQ(r.code, c.code) << c.sql << ": " << r.msg;
+        EXPECT_EQ(rows != nullptr, c.rows) << c.sql;
+        EXPECT_EQ(r.msg.empty(), c.code == 0) << c.sql;
+        stmt_->releaseResultSet(rows);
+    }
+    EXPECT_EQ(exec("select count(*) from t;"), "0;");
+
+    stmt_->setSql(std::string("select 1\0;delete from t", 23));
+    ResultSetI* rows = nullptr;
+    EXPECT_EQ(stmt_->executeQuery(rows).code, 21);
+    EXPECT_EQ(rows, nullptr);
+}
+
+TEST_F(ResultSetITest, ResultSetsOfOneStatementLiveSideBySideUntilReleased) {
+    exec("create table t(a); insert into t values(1); insert into t values(2);");
+    ResultSetI* first = query("select a from t order by a");
+    ResultSetI* second = query("select a from t order by a desc");
+    ASSERT_TRUE(first->next());
+    ASSERT_TRUE(second->next());
+    EXPECT_EQ(first->getInt(1), 1);
+    EXPECT_EQ(second->getInt(1), 2);
+
+    ResultSetI* none = nullptr;
+    stmt_->releaseResultSet(none);
+    stmt_->releaseResultSet(first);
+    EXPECT_EQ(first, nullptr);
+    ASSERT_TRUE(second->next());
+    EXPECT_EQ(second->getInt(1), 1);
+    // The statement goes back with a result set still open; it is freed too.
+    conn_->releaseStatement(stmt_);
+    conn_->releaseStatement(nullptr);
+    stmt_ = nullptr;
+    EXPECT_EQ(exec("insert into t values(3); select count(*) from t;"), "3;");
+}

@@ -1,0 +1,116 @@
+#include "connection/DatabaseFixture.h"
+
+#include <cstring>
+#include <vector>
+
+using namespace CorvaneSpace;
+
+// The blob calls of a statement.
+class StatementITest : public cvntest::DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        exec("create table Data(ID INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, vals blob, note text);"
+             "insert into Data(note) values('row');");
+        ASSERT_EQ(conn_->createStatement(stmt_), 0);
+    }
+
+    StatementI* stmt_ = nullptr;
+};
+
+TEST_F(StatementITest, ArraysOfDoublesRoundTrip) {
+    for (int size : {0, 1, 100000}) {
+        std::vector<double> values(static_cast<std::size_t>(size));
+        for (int i = 0; i < size; ++i) {
+            values[static_cast<std::size_t>(i)] = i * 0.5 - 1e300 * (i % 3 == 0);
+        }
+        ASSERT_EQ(stmt_->updateIBlobTableData("Data", "vals", values.data(), size, 1), 0) << size;
+        double* data = nullptr;
+        int count = -1;
+        ResultMsg r = stmt_->getIBlobTableData("Data", "vals", 1, data, count);
+        ASSERT_EQ(r.code, 0) << r.msg;
+        EXPECT_TRUE(r.msg.empty());
+        ASSERT_EQ(count, size);
+        EXPECT_EQ(data == nullptr, size == 0);
+        if (size > 0) {
+            EXPECT_EQ(std::memcmp(data, values.data(), values.size() * sizeof(double)), 0);
+        }
+        delete[] data;
+        // Stored as the bare doubles, no header.
+        EXPECT_EQ(exec("select length(vals), typeof(vals) from Data;"),
+                  std::to_string(size * 8) + ";blob;");
+    }
+    // A null array is fine for no values.
+    EXPECT_EQ(stmt_->updateIBlobTableData("Data", "vals", nullptr, 0, 1), 0);
+}
+
+TEST_F(StatementITest, StoredBytesAreHostOrderDoubles) {
+    const double one = 1.0;
+    ASSERT_EQ(stmt_->updateIBlobTableData("DATA", "Vals", &one, 1, 1), 0);  // names fold case
+    unsigned char bytes[sizeof one];
+    std::memcpy(bytes, &one, sizeof one);
+    EXPECT_EQ(exec("select hex(vals) from Data;"),
+              cvntest::hexOf(std::string(reinterpret_cast<char*>(bytes), sizeof bytes)) + ";");
+}
+
+TEST_F(StatementITest, BadInputAndBadStoredValuesAreFailures) {
+    const double values[] = {1.0, 2.0};
+    struct WriteCase {
+        const char* table;
+        const char* column;
+        const double* data;
+        int count;
+        int rowId;
+        int code;
+    };
+    const WriteCase writes[] = {
+        {"Data", "vals", values, 2, 2, 12},      // no such row
+        {"Missing", "vals", values, 2, 1, 1},    // no such table
+        {"Data", "missing", values, 2, 1, 1},    // no such column
+        {"Data", "vals", values, -1, 1, 21},     // negative count
+        {"Data", "vals", nullptr, 2, 1, 21},     // values missing
+        {"Data; drop table Data", "vals", values, 2, 1, 1},
+        {"Data", "vals\" = 1 --", values, 2, 1, 1},
+    };
+    for (const WriteCase& w : writes) {
+        EXPECT_EQ(stmt_->updateIBlobTableData(w.table, w.column, w.data, w.count, w.rowId), w.code)
+            << w.table << "." << w.column;
+    }
+
+    exec("insert into Data(vals) values(x'010203');"   // 2: not a multiple of 8
+         "insert into Data(vals) values('eightchr');"  // 3: text, not a blob
+         "insert into Data(vals) values(null);");      // 4: no value yet
+    struct ReadCase {
+        const char* table;
+        const char* column;
+        int rowId;
+        int code;
+    };
+    const ReadCase reads[] = {
+        {"Data", "vals", 99, 12},
+        {"Missing", "vals", 1, 1},
+        {"Data", "missing", 1, 1},
+        {"Data", "vals", 2, 20},
+        {"Data", "vals", 3, 20},
+        {"Data", "ID = 0 or vals", 1, 1},
+    };
+    for (const ReadCase& c : reads) {
+        double sentinel = 7.0;
+        double* data = &sentinel;
+        int count = 42;
+        ResultMsg r = stmt_->getIBlobTableData(c.table, c.column, c.rowId, data, count);
+        EXPECT_EQ(r.code, c.code) << c.table << "." << c.column << " row " << c.rowId;
+        EXPECT_FALSE(r.msg.empty());
+        EXPECT_EQ(data, &sentinel);  // untouched, nothing allocated
+        EXPECT_EQ(count, 42);
+    }
+
+    double* data = nullptr;
+    int count = 42;
+    ResultMsg r = stmt_->getIBlobTableData("Data", "vals", 4, data, count);
+    EXPECT_EQ(r.code, 0) << r.msg;  // NULL reads as the empty array
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(data, nullptr);
+
+    EXPECT_EQ(exec("select count(*) from Data;"), "4;");
+}
