@@ -13,3 +13,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 example="$(pwd)/$build/examples/cvn_example"
 (cd "$work" && "$example")
+echo "== files the example left in its working folder"
+(cd "$work" && find . -type f | sort)
+echo "== the process log (GBK, shown as UTF-8)"
+iconv -f GBK -t UTF-8 -c "$work"/log/*.log
+echo "== the own log (GBK, shown as UTF-8)"
+iconv -f GBK -t UTF-8 -c "$work"/DB_Log/*.log
