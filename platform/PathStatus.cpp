@@ -10,16 +10,17 @@ namespace platform {
 NativePath toNativePath(const std::string& libraryPath) {
     NativePath native;
     std::string path = libraryPath;
-    if (path.size() >= 2 && path[1] == ':') {
-        if (path[0] == 'C' || path[0] == 'c') {
-            path = "/" + path.substr(2);
-        } else {
-            native.exists = false;
-        }
-    }
     for (char& c : path) {
         if (c == '\\') {
             c = '/';
+        }
+    }
+    if (path.size() >= 2 && path[1] == ':') {
+        if (path[0] == 'C' || path[0] == 'c') {
+            const std::string rest = path.substr(2);
+            path = (rest.empty() || rest[0] != '/') ? "/" + rest : rest;
+        } else {
+            native.exists = false;
         }
     }
     native.path = path;

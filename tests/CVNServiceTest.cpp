@@ -4,7 +4,7 @@
 #include "connection/ConnectionI.h"
 #include "service/CVNSession.h"
 #include "service/ServiceSettings.h"
-#include "support/TempWorkDir.h"
+#include "support/ProcessLogTest.h"
 
 #include <filesystem>
 #include <memory>
@@ -18,15 +18,6 @@ static_assert(!std::is_copy_assignable<CVNService>::value, "services are not cop
 
 namespace {
 
-// The process log: the one file that the logger keeps in "log/".
-std::string processLog() {
-    std::string text;
-    std::error_code ignored;
-    for (const auto& entry : fs::directory_iterator("log", ignored)) {
-        text += cvntest::readWholeFile(entry.path().string());
-    }
-    return text;
-}
 
 std::size_t occurrences(const std::string& text, const std::string& part) {
     std::size_t count = 0;
@@ -40,7 +31,7 @@ const std::string banner = "[INFO] --------------------------- CorvaneNEW Log ";
 
 }  // namespace
 
-class CVNServiceTest : public cvntest::TempWorkDirTest {};
+class CVNServiceTest : public cvntest::FreshProcessLogTest {};
 
 TEST_F(CVNServiceTest, ServiceStartsWithSettingsAndALoggedHeader) {
     CVNService service;
@@ -49,7 +40,7 @@ TEST_F(CVNServiceTest, ServiceStartsWithSettingsAndALoggedHeader) {
     ResultMsg r = service.initial();
     EXPECT_EQ(r.code, 0);
     EXPECT_TRUE(r.msg.empty());
-    const std::string log = processLog();
+    const std::string log = cvntest::readProcessLog();
     EXPECT_EQ(occurrences(log, banner), 1u) << log;
     EXPECT_EQ(occurrences(log, "[INFO] [Process Path]  "), 1u) << log;
     EXPECT_FALSE(fs::exists("DB_Log"));  // mode 2 keeps no file of its own
@@ -60,22 +51,22 @@ TEST_F(CVNServiceTest, EachServiceReplacesTheProcessWideLogManager) {
     LogManager* handedOut = CVNService::GetLogger();
     EXPECT_EQ(CVNService::GetLogger(), handedOut);
     auto second = std::make_unique<CVNService>();
-    EXPECT_EQ(occurrences(processLog(), banner), 2u);
+    EXPECT_EQ(occurrences(cvntest::readProcessLog(), banner), 2u);
     LogManager* current = CVNService::GetLogger();
     EXPECT_NE(current, nullptr);
 
     // Deleting either service leaves none until one is asked for again.
     first.reset();
-    EXPECT_EQ(occurrences(processLog(), banner), 2u);
+    EXPECT_EQ(occurrences(cvntest::readProcessLog(), banner), 2u);
     LogManager* fresh = CVNService::GetLogger();
-    EXPECT_EQ(occurrences(processLog(), banner), 3u);
+    EXPECT_EQ(occurrences(cvntest::readProcessLog(), banner), 3u);
     second.reset();
 
     // Log managers handed out earlier are still there for their users.
     handedOut->appendError("first position", "first message");
     current->appendError("second position", "second message");
     fresh->appendError("third position", "third message");
-    const std::string log = processLog();
+    const std::string log = cvntest::readProcessLog();
     EXPECT_NE(log.find("[ERROR] [ERROR Pos]: first position  [ERROR Msg]:first message"), std::string::npos);
     EXPECT_NE(log.find("[ERROR Pos]: third position  [ERROR Msg]:third message"), std::string::npos);
 }
@@ -117,7 +108,7 @@ TEST_F(CVNServiceTest, FailedConnectionGivesNoSessionAndALogLine) {
         EXPECT_EQ(r.code, c.code) << c.path;
         EXPECT_EQ(r.msg, " pConnProvider1->createConnection() 失败") << c.path;
         EXPECT_EQ(session, keep) << c.path;
-        EXPECT_NE(processLog().find(std::string("[ERROR] [ERROR Pos]: CVNService::createSession() ") +
+        EXPECT_NE(cvntest::readProcessLog().find(std::string("[ERROR] [ERROR Pos]: CVNService::createSession() ") +
                                     c.path +
                                     "  [ERROR Msg]: pConnProvider1->createConnection() 失败\n"),
                   std::string::npos)

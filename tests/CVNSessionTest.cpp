@@ -5,7 +5,7 @@
 #include "service/CVNService.h"
 #include "service/InstanceDataManager.h"
 #include "service/MetaDataManager.h"
-#include "support/TempWorkDir.h"
+#include "support/ProcessLogTest.h"
 
 #include <filesystem>
 #include <memory>
@@ -17,24 +17,15 @@ namespace fs = std::filesystem;
 static_assert(!std::is_copy_constructible<CVNSession>::value, "sessions are not copied");
 static_assert(!std::is_copy_assignable<CVNSession>::value, "sessions are not copied");
 
-namespace {
-
-std::string processLog() {
-    std::string text;
-    std::error_code ignored;
-    for (const auto& entry : fs::directory_iterator("log", ignored)) {
-        text += cvntest::readWholeFile(entry.path().string());
-    }
-    return text;
-}
-
-}  // namespace
 
 // A service and one session on "test.db" with a table t.
-class CVNSessionTest : public cvntest::TempWorkDirTest {
+class CVNSessionTest : public cvntest::FreshProcessLogTest {
 protected:
     void SetUp() override {
-        TempWorkDirTest::SetUp();
+        FreshProcessLogTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
         service_ = std::make_unique<CVNService>();
         ASSERT_EQ(service_->createSession("test.db", session_).code, 0);
         ASSERT_NE(session_, nullptr);
@@ -104,10 +95,10 @@ TEST_F(CVNSessionTest, FailedBatchIsRolledBackDroppedAndLogged) {
     EXPECT_EQ(r.msg, "no such table: missing SQL:" + batch);
     EXPECT_EQ(echo, batch + "\n");
     EXPECT_EQ(values("select count(*) from t;"), "0;");
-    EXPECT_NE(processLog().find("[ERROR] [ERROR Pos]: CVNSession::commit():" + batch +
+    EXPECT_NE(cvntest::readProcessLog().find("[ERROR] [ERROR Pos]: CVNSession::commit():" + batch +
                                 "  [ERROR Msg]:no such table: missing SQL:" + batch + "\n"),
               std::string::npos)
-        << processLog();
+        << cvntest::readProcessLog();
 
     r = commitEchoing(echo);
     EXPECT_EQ(r.code, 0);
@@ -127,7 +118,7 @@ TEST_F(CVNSessionTest, FailedBeginRunsNothing) {
     EXPECT_EQ(r.msg, "cannot start a transaction within a transaction SQL:insert into t values(5);");
     EXPECT_TRUE(echo.empty());
     EXPECT_EQ(values("select count(*) from t;"), "0;");
-    EXPECT_NE(processLog().find("[ERROR Pos]: CVNSession::commit():insert into t values(5);"),
+    EXPECT_NE(cvntest::readProcessLog().find("[ERROR Pos]: CVNSession::commit():insert into t values(5);"),
               std::string::npos);
     ASSERT_EQ(conn_->execute("ROLLBACK;").code, 0);
     EXPECT_EQ(commitEchoing(echo).code, 0);  // the buffer was emptied

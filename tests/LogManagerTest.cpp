@@ -3,6 +3,7 @@
 #include "CVNCommonTools/DiskHelper.h"
 #include "CVNCommonTools/StringHelper.h"
 #include "platform/Clock.h"
+#include "support/ProcessLogTest.h"
 #include "support/TempWorkDir.h"
 
 #include <gtest/gtest.h>
@@ -298,23 +299,7 @@ TEST_F(LogManagerTest, CleaningDeletesOldFilesOfItsFolderOnlyAboveThirtyFiles) {
     EXPECT_TRUE(fs::exists("db_log19990101.log"));
 }
 
-// The process log takes its configuration and its file at its first use in
-// the process. ctest runs every TEST in a process of its own
-// (gtest_discover_tests), so this one meets a process log that does not exist
-// yet, unless the whole file runs as one process and another test of mode 2
-// came first.
-bool processLogUsed = false;
-
-class LogManagerModeTwoTest : public cvntest::TempWorkDirTest {
-protected:
-    void SetUp() override {
-        if (processLogUsed) {
-            GTEST_SKIP() << "needs a process of its own (ctest gives it one)";
-        }
-        processLogUsed = true;
-        TempWorkDirTest::SetUp();
-    }
-};
+class LogManagerModeTwoTest : public cvntest::FreshProcessLogTest {};
 
 TEST_F(LogManagerModeTwoTest, LinesGoUnchangedToTheProcessLog) {
     {

@@ -1,6 +1,6 @@
 #include "CVNCommonTools/Logger.h"
 
-#include "support/TempWorkDir.h"
+#include "support/ProcessLogTest.h"
 
 #include <gtest/gtest.h>
 
@@ -15,26 +15,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The logger applies its configuration once per process, at its first use,
-// and opens its file relative to the working folder of that moment. ctest runs
-// every TEST of this file in a process of its own (gtest_discover_tests), so
-// each TEST below meets a logger that does not exist yet. Run as one process,
-// only the first TEST can see its own configuration; the others skip.
-bool loggerUsedInThisProcess = false;
 
 // The working folder in which the process started and the library loaded.
 const fs::path loadFolder = fs::current_path();
 
-class LoggerTest : public cvntest::TempWorkDirTest {
-protected:
-    void SetUp() override {
-        if (loggerUsedInThisProcess) {
-            GTEST_SKIP() << "needs a process of its own (ctest gives it one)";
-        }
-        loggerUsedInThisProcess = true;
-        TempWorkDirTest::SetUp();
-    }
-};
+class LoggerTest : public cvntest::FreshProcessLogTest {};
 
 std::string localDate(const char* format) {
     std::time_t now = std::time(nullptr);
