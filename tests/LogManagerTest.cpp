@@ -31,15 +31,6 @@ const std::size_t kTwoMiB = 2097152;
 
 class LogManagerTest : public cvntest::TempWorkDirTest {};
 
-std::vector<std::string> linesOf(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::istringstream in(bytes);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 // The texts of stamped lines of the own file; the tag of each must be tag.
 std::vector<std::string> textsOf(const std::vector<std::string>& lines, const std::string& tag) {
     static const std::regex stamped(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{1,3}__(.*?): (.*)$)");
@@ -113,7 +104,7 @@ TEST_F(LogManagerTest, OwnFileHoldsHeaderAndStampedLinesOfEveryWriter) {
     EXPECT_EQ(manager.openLogFile(), 0);
     manager.appendLog("after reopening");
 
-    std::vector<std::string> lines = linesOf(cvntest::readWholeFile(ownLogPath(manager)));
+    std::vector<std::string> lines = cvntest::linesOf(cvntest::readWholeFile(ownLogPath(manager)));
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(lines[0], "");
     EXPECT_EQ(lines[1], "");
@@ -179,7 +170,7 @@ TEST_F(LogManagerTest, BackupOnTheHundredthLineAboveTwoMiBOnly) {
     EXPECT_TRUE(std::regex_match(first, std::regex("db_log" + StringHelper::currTimeStr(3) + R"(_\d{3,7}\.log)")))
         << first;
     EXPECT_TRUE(cvntest::readWholeFile("DB_Log/" + first) == original);
-    EXPECT_EQ(textsOf(linesOf(cvntest::readWholeFile(log)), manager.processTag), std::vector<std::string>{kMarker});
+    EXPECT_EQ(textsOf(cvntest::linesOf(cvntest::readWholeFile(log)), manager.processTag), std::vector<std::string>{kMarker});
 
     // The marker line was the first check after the backup: 98 more lines
     // pass without a size test, the 99th is the 100th check.
@@ -194,7 +185,7 @@ TEST_F(LogManagerTest, BackupOnTheHundredthLineAboveTwoMiBOnly) {
     ASSERT_EQ(backups.size(), 2u);
     backups.erase(first);
     EXPECT_TRUE(cvntest::readWholeFile("DB_Log/" + *backups.begin()) == beforeSecond);
-    EXPECT_EQ(textsOf(linesOf(cvntest::readWholeFile(log)), manager.processTag),
+    EXPECT_EQ(textsOf(cvntest::linesOf(cvntest::readWholeFile(log)), manager.processTag),
               (std::vector<std::string>{kMarker, "line 99"}));
 
     // Exactly 2 MiB is not above the limit.
@@ -318,7 +309,7 @@ TEST_F(LogManagerModeTwoTest, LinesGoUnchangedToTheProcessLog) {
     std::string name;
     CorvaneSpace::DiskHelper::CheckProcess(path, name);
     const std::string file = "log/" + StringHelper::currTimeStr(3) + ".log";
-    std::vector<std::string> lines = linesOf(cvntest::readWholeFile(file));
+    std::vector<std::string> lines = cvntest::linesOf(cvntest::readWholeFile(file));
     static const std::regex line(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2},\d{3}(\[[A-Z]+\]) (.*)$)");
     std::vector<std::string> got;
     for (const std::string& text : lines) {

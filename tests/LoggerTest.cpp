@@ -30,15 +30,6 @@ std::string localDate(const char* format) {
     return text;
 }
 
-std::vector<std::string> linesOf(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::istringstream in(bytes);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 // The only file in "log/"; empty when there is none or more than one.
 std::string onlyLogFile() {
     std::vector<std::string> names;
@@ -53,7 +44,7 @@ std::string onlyLogFile() {
 std::vector<std::string> messagesOf(const std::string& bytes) {
     static const std::regex line(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2},\d{3}\[(INFO|DEBUG|ERROR)\] (.*)$)");
     std::vector<std::string> messages;
-    for (const std::string& text : linesOf(bytes)) {
+    for (const std::string& text : cvntest::linesOf(bytes)) {
         std::smatch match;
         EXPECT_TRUE(std::regex_match(text, match, line)) << text;
         messages.push_back(match.size() == 3 ? match[2].str() : text);
@@ -96,7 +87,7 @@ TEST_F(LoggerTest, BuiltInConfigurationWritesStampedLinesIntoFileOfTheDay) {
     EXPECT_TRUE(name == dayBefore + ".log" || name == dayAfter + ".log") << name;
 
     std::string bytes = builtInLog();
-    std::vector<std::string> lines = linesOf(bytes);
+    std::vector<std::string> lines = cvntest::linesOf(bytes);
     ASSERT_EQ(lines.size(), 3u) << bytes;
     std::string date = name.substr(0, 4) + "-" + name.substr(4, 2) + "-" + name.substr(6, 2);
     EXPECT_EQ(lines[0].substr(0, 11), date + " ");

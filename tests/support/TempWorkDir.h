@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace cvntest {
 
@@ -28,6 +29,9 @@ std::string readWholeFile(const std::string& path);
 
 // Writes bytes to a file, replacing it. Returns false when that failed.
 bool writeWholeFile(const std::string& path, const std::string& bytes);
+
+// The lines of a text, without their line ends.
+std::vector<std::string> linesOf(const std::string& bytes);
 
 // Upper-case hex of bytes, for readable byte comparisons in failures.
 std::string hexOf(const std::string& bytes);
