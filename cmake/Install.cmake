@@ -6,7 +6,8 @@ set(CVN_PUBLIC_HEADER_DIRS CVNCommonTools service service/records connection)
 set(CVN_PRIVATE_HEADERS
   CVNCommonTools/Logger.h)
 set(CVN_PRIVATE_HEADER_PATTERNS
-  "^connection/Sqlite.*\\.h$")
+  "^connection/Sqlite.*\\.h$"
+  "^service/SqlGuard\\.h$")
 
 foreach(dir IN LISTS CVN_PUBLIC_HEADER_DIRS)
   file(GLOB headers RELATIVE ${PROJECT_SOURCE_DIR} CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.h)

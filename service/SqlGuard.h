@@ -1,0 +1,34 @@
+#ifndef SERVICE_SQLGUARD_H
+#define SERVICE_SQLGUARD_H
+
+#include <string>
+
+namespace CorvaneSpace {
+namespace sqlguard {
+
+// Checks that outside input placed into SQL text cannot change what the
+// statement does. Each returns true when the text may be appended as it is.
+
+// A table or column name: not empty, not starting with a digit, made of
+// A-Z a-z 0-9 _ $ and bytes of 0x80 and above; blanks at its ends allowed.
+bool isPlainIdentifier(const std::string& name);
+
+// One numeric literal (decimal, with optional sign, fraction and exponent,
+// or hexadecimal 0x...), with blanks at its ends allowed.
+bool isNumericLiteral(const std::string& value);
+
+// NULL in any case, with blanks at its ends allowed.
+bool isNullLiteral(const std::string& value);
+
+// One SQL literal: numeric, NULL, a quoted text ('...' with quotes doubled)
+// or a blob (X'...' with an even number of hex digits); blanks at its ends
+// allowed.
+bool isSqlLiteral(const std::string& value);
+
+// An order direction: empty, "asc" or "desc", in any case.
+bool isOrderDirection(const std::string& direction);
+
+}  // namespace sqlguard
+}  // namespace CorvaneSpace
+
+#endif

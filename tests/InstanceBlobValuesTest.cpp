@@ -1,0 +1,122 @@
+#include "service/InstanceDataManager.h"
+
+#include "service/CVNService.h"
+#include "service/CVNSession.h"
+#include "support/ProcessLogTest.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace CorvaneSpace;
+
+namespace {
+
+int linesWith(const std::string& log, const std::string& part) {
+    int count = 0;
+    for (const std::string& line : cvntest::linesOf(log)) {
+        count += line.find(part) != std::string::npos;
+    }
+    return count;
+}
+
+}  // namespace
+
+// A session on "blobs.db" with a table B(ID, v blob) holding row 1.
+class InstanceBlobValuesTest : public cvntest::FreshProcessLogTest {
+protected:
+    void SetUp() override {
+        FreshProcessLogTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        service_ = std::make_unique<CVNService>();
+        ASSERT_EQ(service_->createSession("blobs.db", session_).code, 0);
+        session_->addSqlStr("create table B(ID INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, v blob);"
+                            "insert into B(v) values(null);");
+        testing::internal::CaptureStdout();
+        ASSERT_EQ(session_->commit().code, 0);
+        testing::internal::GetCapturedStdout();
+        manager_ = std::make_unique<InstanceDataManager>(session_, 0);
+    }
+
+    void TearDown() override {
+        manager_.reset();
+        delete session_;
+        service_.reset();
+        FreshProcessLogTest::TearDown();
+    }
+
+    std::unique_ptr<CVNService> service_;
+    CVNSession* session_ = nullptr;
+    std::unique_ptr<InstanceDataManager> manager_;
+};
+
+TEST_F(InstanceBlobValuesTest, ArraysRoundTripWithTwoDebugLinesPerCall) {
+    std::vector<double> values = {1.5, -0.25, 1e300};
+    ResultMsg written = manager_->updateIBlobTableData("B", "v", values.data(), 3, 1);
+    EXPECT_EQ(written.code, 0);
+    EXPECT_TRUE(written.msg.empty());
+
+    double* data = nullptr;
+    int count = -1;
+    ResultMsg read = manager_->getIBlobTableData("B", "v", 1, data, count);
+    EXPECT_EQ(read.code, 0);
+    EXPECT_TRUE(read.msg.empty());
+    ASSERT_EQ(count, 3);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(std::vector<double>(data, data + count), values);
+    delete[] data;
+
+    const std::string log = cvntest::readProcessLog();
+    EXPECT_EQ(linesWith(log, "[DEBUG] RUN: InstanceDataManager::updateIBlobTableData()"), 1);
+    EXPECT_EQ(linesWith(log, "[DEBUG] RUN_END: InstanceDataManager::updateIBlobTableData()"), 1);
+    EXPECT_EQ(linesWith(log, "[DEBUG] RUN: InstanceDataManager::getIBlobTableData()"), 1);
+    EXPECT_EQ(linesWith(log, "[DEBUG] RUN_END: InstanceDataManager::getIBlobTableData()"), 1);
+    EXPECT_EQ(linesWith(log, "[ERROR]"), 0);
+}
+
+TEST_F(InstanceBlobValuesTest, FailuresKeepTheLibrarysCodeWithTheFixedMessage) {
+    double value = 2.0;
+    ResultMsg written = manager_->updateIBlobTableData("B", "v", &value, 1, 99);  // no such row
+    EXPECT_NE(written.code, 0);
+    EXPECT_EQ(written.msg, "pStmt->updateIBlobTableData() 失败 !");
+
+    double* data = nullptr;
+    int count = 7;
+    ResultMsg read = manager_->getIBlobTableData("B", "missing", 1, data, count);
+    EXPECT_NE(read.code, 0);
+    EXPECT_EQ(read.msg, "pStmt->getIBlobTableData() 失败 !");
+    EXPECT_EQ(data, nullptr);
+    EXPECT_EQ(count, 7);
+
+    const std::string log = cvntest::readProcessLog();
+    EXPECT_EQ(linesWith(log, "[ERROR] InstanceDataManager::updateIBlobTableData():pStmt->updateIBlobTableData() 失败 !"),
+              1);
+    EXPECT_EQ(linesWith(log, "[ERROR] InstanceDataManager::getIBlobTableData():pStmt->getIBlobTableData() 失败 !"), 1);
+    EXPECT_EQ(linesWith(log, "[DEBUG] RUN_END: InstanceDataManager::updateIBlobTableData()"), 1);
+    EXPECT_EQ(linesWith(log, "[DEBUG] RUN_END: InstanceDataManager::getIBlobTableData()"), 1);
+}
+
+TEST_F(InstanceBlobValuesTest, WithoutASessionTheOutValuesStayAndOneErrorLineIsWritten) {
+    InstanceDataManager orphan(nullptr, 0);
+    double* data = nullptr;
+    int count = 5;
+    ResultMsg read = orphan.getIBlobTableData("B", "v", 1, data, count);
+    EXPECT_EQ(read.code, 0);
+    EXPECT_EQ(read.msg, "_pSession = NULL !");
+    EXPECT_EQ(data, nullptr);
+    EXPECT_EQ(count, 5);
+    double value = 1.0;
+    ResultMsg written = orphan.updateIBlobTableData("B", "v", &value, 1, 1);
+    EXPECT_EQ(written.code, 0);
+    EXPECT_EQ(written.msg, "_pSession = NULL !");
+
+    const std::string log = cvntest::readProcessLog();
+    EXPECT_EQ(linesWith(log, "[ERROR] InstanceDataManager::getIBlobTableData():_pSession = NULL !"), 1);
+    EXPECT_EQ(linesWith(log, "[ERROR] InstanceDataManager::updateIBlobTableData():_pSession = NULL !"), 1);
+    EXPECT_EQ(linesWith(log, "RUN_END"), 0);
+    EXPECT_EQ(linesWith(log, "[DEBUG] RUN: InstanceDataManager::"), 2);
+}
