@@ -7,7 +7,8 @@ set(CVN_PRIVATE_HEADERS
   CVNCommonTools/Logger.h)
 set(CVN_PRIVATE_HEADER_PATTERNS
   "^connection/Sqlite.*\\.h$"
-  "^service/SqlGuard\\.h$")
+  "^service/SqlGuard\\.h$"
+  "^service/TransactionScope\\.h$")
 
 foreach(dir IN LISTS CVN_PUBLIC_HEADER_DIRS)
   file(GLOB headers RELATIVE ${PROJECT_SOURCE_DIR} CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.h)

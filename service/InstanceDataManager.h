@@ -9,11 +9,14 @@
 
 #include <list>
 #include <string>
+#include <vector>
 
 namespace CorvaneSpace {
 
 // Works on an instance database: its tables, rows and information row, with
-// a cache of the definitions of its model version.
+// a cache of the definitions of its model version. Every operation that works
+// on the session answers a manager without one with code 0 and
+// "_pSession = NULL !".
 class CVN_EXPORT InstanceDataManager : public dataManager {
 public:
     // With loadCache exactly 1 the metadata cache is loaded at once; the
@@ -21,8 +24,48 @@ public:
     InstanceDataManager(CVNSession* session, int loadCache);
     ~InstanceDataManager() override;
 
+    // ---- metadata cache: a snapshot of the definitions of the database's
+    // model version, read from the service's metadata library.
+
     // (Re)loads the information row and the metadata cache.
     ResultMsg initialMetaDataCache();
+    ResultMsg getMTableCacheByID(int tableId, MTable& table);
+    ResultMsg getMTableCacheByInnerName(std::string innerName, MTable& table);
+    ResultMsg getMTableInnerNameByName(std::string tableName, std::string& innerName);
+    ResultMsg getMNormalColInnerNameByName(std::string tableInnerName, std::string columnName, std::string& innerName);
+    ResultMsg getMNormalColumnListByTableID(int tableId, std::vector<MNormalColumn>& columns);
+
+    // ---- instance tables and columns
+    ResultMsg addMTableInstance(MTable table, std::list<MNormalColumn> columns);
+    ResultMsg addNormalColumnInstance(std::string tableName, MNormalColumn column);
+    ResultMsg renameNormalColumnInstance(std::string tableName, std::string oldName, std::string newName);
+    ResultMsg renameTableInstance(std::string oldName, std::string newName);
+    ResultMsg delTableInstance(std::string tableName);
+    ResultMsg delNormalColumnInstance(std::string tableName, std::string columnName);
+    ResultMsg getColumnInfo(std::string tableName, std::list<MNormalColumn>& columns);
+    // Does nothing and reports success.
+    ResultMsg alterStringNormalColumnLength(std::string tableName, std::string columnName, int length);
+
+    // ---- the information row
+    ResultMsg getEntityModelInstanceInfo(IEntityModel& info);
+    ResultMsg updateEntityModelInstanceInfo(IEntityModel info);
+
+    // Called on a manager whose session is open on the metadata library:
+    // makes the instance database of one model version at info.location.
+    // With keepSession exactly 1 the open session on the new file is handed
+    // to the caller.
+    ResultMsg createEntityModelInstance_Create(IEntityModel info, CVNSession*& session, int keepSession);
+
+    // ---- row queries
+    // By the cached definitions of a table (its inner name); selects "id" first.
+    ResultMsg getITableData(std::string tableInnerName, std::list<IQueryCondition> conditions,
+                            std::list<ITableData>& rows, IOrderClause* order);
+    // By the columns the caller gives.
+    ResultMsg getITableData(std::string tableName, std::vector<MNormalColumn> columns,
+                            std::list<IQueryCondition> conditions, std::list<ITableData>& rows, IOrderClause* order);
+
+    // Brings the database to a later version of its model.
+    ResultMsg upgradeVersion(int targetVersion);
 
     // Row writes: each appends one statement to the session's buffer, which
     // the caller commits. Table and column names must be plain identifiers

@@ -1,0 +1,47 @@
+#ifndef SERVICE_TRANSACTIONSCOPE_H
+#define SERVICE_TRANSACTIONSCOPE_H
+
+#include "CVNCommonTools/ResultMsg.h"
+
+namespace CorvaneSpace {
+
+class CVNSession;
+
+// Makes an operation that commits its session several times all-or-nothing.
+// It opens a transaction scope on the session's connection; every
+// CVNSession::commit made while it is open is then a savepoint of that scope.
+// commit() keeps everything; destruction without commit() rolls everything
+// back, including statements the caller had left pending in the session's
+// buffer that one of the inner commits ran.
+//
+//   TransactionScope scope(_pSession);
+//   if (!scope.isOpen()) return scope.beginResult();
+//   ... inner commits, returning on the first failure ...
+//   return scope.commit();  // or the last inner result when commit() is 0
+class TransactionScope {
+public:
+    explicit TransactionScope(CVNSession* session);
+    ~TransactionScope();
+    TransactionScope(const TransactionScope&) = delete;
+    TransactionScope& operator=(const TransactionScope&) = delete;
+
+    // Whether the scope could be opened; when not, nothing may run.
+    bool isOpen() const { return _open; }
+    // The result of opening the scope (code 0 when it is open).
+    const ResultMsg& beginResult() const { return _begun; }
+
+    // Keeps the work. A failed commit rolls the scope back and returns the
+    // failure; with no open scope it returns code 1.
+    ResultMsg commit();
+    // Undoes the work now (also done by the destructor).
+    void rollback();
+
+private:
+    CVNSession* _session;
+    ResultMsg _begun;
+    bool _open = false;
+};
+
+}  // namespace CorvaneSpace
+
+#endif
