@@ -10,8 +10,11 @@
 #include <filesystem>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using CorvaneSpace::DiskHelper;
 using CorvaneSpace::ResultMsg;
@@ -66,6 +69,29 @@ TEST(DiskHelperProcessTest, CheckProcessNamesThisTestProgram) {
     EXPECT_EQ(path, expected.string());
     EXPECT_EQ(name, expected.filename().string());
     EXPECT_EQ(name.find("DiskHelperTest"), 0u) << name;
+}
+
+TEST_F(DiskHelperTest, CheckProcessGivesALongPathWhole) {
+    // A copy of this program, deep enough that its path passes 259 characters,
+    // runs the test above.
+    const std::string deep = std::string(100, 'd') + "/" + std::string(100, 'e') + "/" + std::string(100, 'f');
+    fs::create_directories(deep);
+    const std::string copy = workDir() + "/" + deep + "/DiskHelperTest-copy";
+    ASSERT_GT(copy.size(), 300u);
+    fs::copy_file("/proc/self/exe", copy);
+    fs::permissions(copy, fs::perms::owner_all);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int quiet = ::open("/dev/null", O_WRONLY);
+        ::dup2(quiet, 1);
+        ::dup2(quiet, 2);
+        ::execl(copy.c_str(), copy.c_str(), "--gtest_filter=DiskHelperProcessTest.CheckProcessNamesThisTestProgram",
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 // ---------------------------------------------------------------- sizes

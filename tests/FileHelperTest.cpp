@@ -154,7 +154,7 @@ TEST_F(FileHelperTest, CopyFileRefusesToCopyAFileOntoItself) {
     }
 }
 
-TEST_F(FileHelperTest, CopyFileReportsAFailedWriteInsteadOfSuccess) {
+TEST_F(FileHelperTest, CopyFileReportsAFailedWriteOrReadInsteadOfSuccess) {
     ASSERT_TRUE(writeWholeFile("src", std::string(100000, 'y')));
     CaptureStdout();
     const int code = inChildProcess([] {
@@ -163,6 +163,17 @@ TEST_F(FileHelperTest, CopyFileReportsAFailedWriteInsteadOfSuccess) {
     });
     EXPECT_EQ(code, 2);
     EXPECT_EQ(GetCapturedStdout(), "Error 2: Fail to write the new file.\n");
+
+    // A regular file whose first read fails: the process's own memory at
+    // address 0, which is never mapped. It is only read, never changed.
+    std::FILE* probe = std::fopen("/proc/self/mem", "rb");
+    if (probe == nullptr) {
+        GTEST_SKIP() << "no /proc/self/mem to provoke a read error";
+    }
+    std::fclose(probe);
+    CaptureStdout();
+    EXPECT_EQ(FileHelper::copyFile("C:\\proc\\self\\mem", "dst"), 1);
+    EXPECT_EQ(GetCapturedStdout(), "Error 1: Fail to read the source file.\n");
 }
 
 // ---------------------------------------------------------------- DOS times
@@ -351,7 +362,9 @@ TEST_F(FileHelperTest, EmptyFilesReadAndWriteAsNoBytes) {
 TEST_F(FileHelperTest, ReadFileOfWhatCannotBeReadGivesNoBuffer) {
     fs::create_directory("dir");
     ASSERT_EQ(::mkfifo("fifo", 0600), 0);
-    for (const char* path : {"missing", "dir", "fifo"}) {
+    ASSERT_TRUE(writeWholeFile("big", ""));
+    fs::resize_file("big", 3ull << 30);  // sparse; too long for an int length
+    for (const char* path : {"missing", "dir", "fifo", "big"}) {
         char stale[] = "stale";
         char* buffer = stale;
         int length = 99;

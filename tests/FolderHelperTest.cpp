@@ -335,6 +335,9 @@ TEST_F(FolderHelperTest, CopyDirStopsAtTheFirstFailure) {
     const std::string name255(255, 'm');  // "src2\\" and it make 260
     makeFile("src2/" + name255);
     EXPECT_EQ(FolderHelper::copyDir("src2", "copy4"), 1);
+    makeFile("ok3/" + name255, "fits");  // 259 characters still do
+    EXPECT_EQ(FolderHelper::copyDir("ok3", "cp3"), 0);
+    EXPECT_EQ(readWholeFile("cp3/" + name255), "fits");
 }
 
 // ---------------------------------------------------------------- path texts
