@@ -33,13 +33,25 @@ public:
     Logger& operator=(const Logger&) = delete;
 
     // printf-style message. Only a string literal binds here; a text built at
-    // run time (a pointer or a std::string) goes to the text form below, so
-    // percent signs from data can never be read as conversions.
+    // run time (a pointer, a char buffer or a std::string) goes to a text form
+    // below, so percent signs from data can never be read as conversions.
     template <std::size_t N, typename... Values>
     void log(LogLevel level, const char (&format)[N], Values... values) {
         static_assert((std::is_scalar<Values>::value && ...),
                       "only numbers and pointers can be passed through a printf format");
         logFormatted(level, format, values...);
+    }
+
+    // A character buffer filled at run time binds better here than above: it
+    // is text, up to its first zero byte, never a format.
+    template <std::size_t N, typename... Values>
+    void log(LogLevel level, char (&text)[N], Values...) {
+        static_assert(sizeof...(Values) == 0, "a text built at run time is no printf format");
+        std::size_t length = 0;
+        while (length < N && text[length] != '\0') {
+            ++length;
+        }
+        log(level, std::string(text, length));
     }
 
     // The text itself is the message: no format is applied.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <regex>
@@ -67,7 +68,16 @@ std::string builtInLog() {
 }
 
 TEST(LoggerLoadTest, LoadingTheLibraryOpensTheDefaultLogFileInTheWorkingFolder) {
-    EXPECT_TRUE(fs::is_regular_file(loadFolder / "reportlog.log"));
+    const fs::path file = loadFolder / "reportlog.log";
+    ASSERT_TRUE(fs::is_regular_file(file));
+    // The file may be left from an earlier run: this process must hold it open.
+    bool held = false;
+    std::error_code ec;
+    for (const auto& fd : fs::directory_iterator("/proc/self/fd", ec)) {
+        std::error_code ignored;
+        held = held || fs::read_symlink(fd.path(), ignored) == fs::canonical(file);
+    }
+    EXPECT_TRUE(held);
 }
 
 TEST_F(LoggerTest, BuiltInConfigurationWritesStampedLinesIntoFileOfTheDay) {
@@ -134,12 +144,17 @@ TEST_F(LoggerTest, PercentSignsOfTextsAreWrittenUnchanged) {
     // A text made at run time never reaches the format form, even as a pointer.
     const char* pointer = sql.c_str();
     logger->log(Info, pointer);
+    // Nor as a character buffer filled at run time.
+    char buffer[128];
+    std::snprintf(buffer, sizeof buffer, "%s", sql.c_str());
+    logger->log(Info, buffer);
     logger->log(Info, "rate %d%% of %s", 5, "all");
     std::vector<std::string> messages = messagesOf(builtInLog());
-    ASSERT_EQ(messages.size(), 3u);
+    ASSERT_EQ(messages.size(), 4u);
     EXPECT_EQ(messages[0], sql);
     EXPECT_EQ(messages[1], sql);
-    EXPECT_EQ(messages[2], "rate 5% of all");
+    EXPECT_EQ(messages[2], sql);
+    EXPECT_EQ(messages[3], "rate 5% of all");
 }
 
 TEST_F(LoggerTest, ConfigurationFileReplacesTheBuiltInConfiguration) {
