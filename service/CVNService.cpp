@@ -19,10 +19,12 @@ namespace {
 bool currentLoggerHandedOut = false;
 
 // Log managers that the library stopped using while a caller of GetLogger
-// may still use them; they are freed when the process ends.
+// may still use them; they stay until the process ends. The list itself is
+// never destroyed: a service with static storage may retire a log manager
+// during exit, after a static list would already be gone.
 std::vector<std::unique_ptr<LogManager>>& retiredLoggers() {
-    static std::vector<std::unique_ptr<LogManager>> retired;
-    return retired;
+    static auto* retired = new std::vector<std::unique_ptr<LogManager>>;
+    return *retired;
 }
 
 // Stops the library's use of a log manager: frees it unless it was handed out.

@@ -6,6 +6,7 @@
 #include "service/ServiceSettings.h"
 #include "support/ProcessLogTest.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <type_traits>
@@ -134,4 +135,18 @@ TEST_F(CVNServiceTest, DeletedServiceLeavesItsSessionsWorkingWithoutIt) {
     EXPECT_EQ(r.code, 0) << r.msg;
     EXPECT_EQ(r.msg, "1;");
     delete a;
+}
+
+// A service with static storage outlives whatever the library sets up later
+// in the process; its destructor still has to work at exit.
+TEST_F(CVNServiceTest, StaticServiceCanBeDestroyedAtExit) {
+    EXPECT_EXIT(
+        {
+            static CVNService lastToGo;
+            CVNService::GetLogger();
+            delete new CVNService;  // retires the log manager handed out above
+            CVNService::GetLogger();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
