@@ -138,6 +138,61 @@ long readHexPiece(const std::string& piece) {
     return negative ? -value : value;
 }
 
+// "0x" or "0X" followed by a hexadecimal mantissa, which atof reads as a
+// hexadecimal number ("0x" alone is the number 0 followed by other text).
+bool startsHexNumber(const char* p, const char* end) {
+    if (end - p < 3 || p[0] != '0' || (p[1] != 'x' && p[1] != 'X')) {
+        return false;
+    }
+    if (hexDigitValue(p[2]) >= 0) {
+        return true;
+    }
+    return p[2] == '.' && end - p >= 4 && hexDigitValue(p[3]) >= 0;
+}
+
+// For a number in [p, end) that a double cannot hold: whether it is too
+// large rather than too small. Its order is the place of its first
+// significant digit (in decimal digits, or in bits for a hexadecimal number)
+// plus its exponent; out of range, a positive order means too large.
+bool beyondLargestDouble(const char* p, const char* end, bool hex) {
+    const long long placeOfDigit = hex ? 4 : 1;
+    long long order = 0;
+    bool afterPoint = false;
+    bool significant = false;
+    for (; p < end; ++p) {
+        if (*p == '.') {
+            afterPoint = true;
+            continue;
+        }
+        const bool digit = hex ? hexDigitValue(*p) >= 0 : (*p >= '0' && *p <= '9');
+        if (!digit) {
+            break;
+        }
+        significant = significant || *p != '0';
+        if (significant && !afterPoint) {
+            order += placeOfDigit;
+        } else if (!significant && afterPoint) {
+            order -= placeOfDigit;
+        }
+    }
+    if (p < end && (hex ? (*p == 'p' || *p == 'P') : (*p == 'e' || *p == 'E'))) {
+        ++p;
+        bool negativeExponent = false;
+        if (p < end && (*p == '+' || *p == '-')) {
+            negativeExponent = (*p == '-');
+            ++p;
+        }
+        long long exponent = 0;
+        for (; p < end && *p >= '0' && *p <= '9'; ++p) {
+            if (exponent < 1000000000) {
+                exponent = exponent * 10 + (*p - '0');
+            }
+        }
+        order += negativeExponent ? -exponent : exponent;
+    }
+    return order > 0;
+}
+
 std::string formatLocal(const std::tm& fields, const char* format) {
     char buffer[64];
     const std::size_t n = std::strftime(buffer, sizeof buffer, format, &fields);
@@ -308,18 +363,19 @@ double StringHelper::stringTodouble(std::string text) {
     if (p < end && *p == '-') {
         return 0.0;  // a second sign is no number
     }
+    const bool hex = startsHexNumber(p, end);
+    if (hex) {
+        p += 2;
+    }
     double value = 0.0;
-    const std::from_chars_result r = std::from_chars(p, end, value, std::chars_format::general);
+    const std::from_chars_result r =
+        std::from_chars(p, end, value, hex ? std::chars_format::hex : std::chars_format::general);
+    if (r.ec == std::errc::invalid_argument) {
+        return 0.0;  // no number, so no sign either
+    }
     if (r.ec == std::errc::result_out_of_range) {
         // Too large or too small for a double: atof gives infinity or zero.
-        const char* exponent = p;
-        while (exponent < r.ptr && *exponent != 'e' && *exponent != 'E') {
-            ++exponent;
-        }
-        const bool tiny = exponent < r.ptr && exponent + 1 < r.ptr && exponent[1] == '-';
-        value = tiny ? 0.0 : HUGE_VAL;
-    } else if (r.ec != std::errc()) {
-        value = 0.0;
+        value = beyondLargestDouble(p, r.ptr, hex) ? HUGE_VAL : 0.0;
     }
     return negative ? -value : value;
 }

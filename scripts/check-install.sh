@@ -23,10 +23,12 @@ fi
 
 cmake -S tests/install -B "$consumer/cmake" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$consumer/cmake" >/dev/null
-LD_LIBRARY_PATH="$prefix/lib" "$consumer/cmake/consumer"
+# The library writes "reportlog.log" into the working folder when it loads,
+# so the consumers run in their own temporary folder.
+(cd "$consumer" && LD_LIBRARY_PATH="$prefix/lib" ./cmake/consumer)
 
 libdir=$(dirname "$(find "$prefix" -name CVNService.pc)")
 PKG_CONFIG_PATH="$libdir" g++ -std=c++17 tests/install/consumer.cpp -o "$consumer/pc-consumer" \
   $(PKG_CONFIG_PATH="$libdir" pkg-config --cflags --libs CVNService)
-LD_LIBRARY_PATH="$prefix/lib" "$consumer/pc-consumer"
+(cd "$consumer" && LD_LIBRARY_PATH="$prefix/lib" ./pc-consumer)
 echo "check-install: passed"

@@ -282,7 +282,21 @@ TEST(StringHelperNumberTest, TextToDouble) {
     EXPECT_DOUBLE_EQ(StringHelper::stringTodouble(""), 0.0);
     EXPECT_DOUBLE_EQ(StringHelper::stringTodouble("+-1"), 0.0);
     EXPECT_EQ(StringHelper::stringTodouble("1e999"), HUGE_VAL);
+    EXPECT_EQ(StringHelper::stringTodouble("-1e999"), -HUGE_VAL);
     EXPECT_DOUBLE_EQ(StringHelper::stringTodouble("1e-999"), 0.0);
+    // Too small for a double although no exponent (or a positive one) says so.
+    const std::string tiny = "0." + std::string(400, '0') + "1";
+    EXPECT_DOUBLE_EQ(StringHelper::stringTodouble(tiny), 0.0);
+    EXPECT_DOUBLE_EQ(StringHelper::stringTodouble(tiny + "e+50"), 0.0);
+    EXPECT_EQ(StringHelper::stringTodouble("1" + std::string(400, '0') + "e-50"), HUGE_VAL);
+    // Hexadecimal numbers, as atof reads them.
+    EXPECT_DOUBLE_EQ(StringHelper::stringTodouble("0x1A"), 26.0);
+    EXPECT_DOUBLE_EQ(StringHelper::stringTodouble(" -0X1p-2"), -0.25);
+    EXPECT_DOUBLE_EQ(StringHelper::stringTodouble("0xg"), 0.0);
+    EXPECT_EQ(StringHelper::stringTodouble("0x1p99999"), HUGE_VAL);
+    // A sign without a number gives a plain zero, not a negative one.
+    EXPECT_FALSE(std::signbit(StringHelper::stringTodouble("- 1")));
+    EXPECT_FALSE(std::signbit(StringHelper::stringTodouble("-")));
 }
 
 // ------------------------------------------------------- searches and tests
