@@ -32,17 +32,23 @@ PathKind pathKind(const std::string& libraryPath) {
     if (!native.exists || native.path.empty()) {
         return PathKind::Missing;
     }
+    // lstat("link/") follows the link, so a trailing separator must not
+    // turn a link to a folder into a folder.
+    std::string path = native.path;
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
     struct stat linkStatus {};
     int rc;
     do {
-        rc = lstat(native.path.c_str(), &linkStatus);
+        rc = lstat(path.c_str(), &linkStatus);
     } while (rc != 0 && errno == EINTR);
     if (rc != 0) {
         return PathKind::Missing;
     }
     struct stat status = linkStatus;
     if (S_ISLNK(linkStatus.st_mode)) {
-        if (stat(native.path.c_str(), &status) != 0) {
+        if (stat(path.c_str(), &status) != 0) {
             return PathKind::Other;  // dangling link
         }
         return S_ISREG(status.st_mode) ? PathKind::RegularFile : PathKind::Other;

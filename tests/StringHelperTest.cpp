@@ -364,6 +364,9 @@ TEST_F(StringHelperPathTest, SymbolicLinkToAFolderIsNoFolder) {
     ASSERT_EQ(symlink("real", "link"), 0);
     CaptureStdout();
     EXPECT_EQ(StringHelper::pathType("link"), -1);
+    EXPECT_EQ(StringHelper::pathType("link\\"), -1);
+    EXPECT_EQ(StringHelper::pathType("link/"), -1);
+    EXPECT_EQ(StringHelper::pathType("real\\"), 0);
     GetCapturedStdout();
 }
 
