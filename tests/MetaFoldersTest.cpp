@@ -1,0 +1,274 @@
+#include "service/MetaDataManager.h"
+
+#include "CVNCommonTools/StringHelper.h"
+#include "service/CVNSession.h"
+#include "support/CreatedMetaLibraryTest.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <list>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace CorvaneSpace;
+
+namespace {
+
+MFolder folderOf(const std::string& name, int modelId, int parentId = -1) {
+    MFolder f;
+    f.Name = name;
+    f.T_M_EntityModelID = modelId;
+    f.T_M_FolderID = parentId;
+    return f;
+}
+
+}  // namespace
+
+class MetaFoldersTest : public cvntest::CreatedMetaLibraryTest {
+protected:
+    // Runs a writer that commits; writeEcho_ receives what its commit printed.
+    ResultMsg write(const std::function<ResultMsg()>& writer) {
+        testing::internal::CaptureStdout();
+        ResultMsg result = writer();
+        writeEcho_ = testing::internal::GetCapturedStdout();
+        return result;
+    }
+
+    int addFolder(const MFolder& folder) {
+        const ResultMsg r = write([&] { return manager_->addMFolder(folder); });
+        EXPECT_EQ(r.code, 0) << r.msg;
+        return StringHelper::string2int(r.msg);
+    }
+
+    int place(int tableId, int folderId) {
+        const ResultMsg r = write([&] { return manager_->addMTableToMFolder(tableId, folderId); });
+        EXPECT_EQ(r.code, 0) << r.msg;
+        return StringHelper::string2int(r.msg);
+    }
+
+    std::string links() { return select("select T_M_EntityTableID, T_M_FolderID from T_M_R_FolderTable order by ID;"); }
+
+    std::string writeEcho_;
+};
+
+TEST_F(MetaFoldersTest, AddAlwaysMakesANewFolderThatReadsBackWithoutVersionAndDisplayName) {
+    MFolder folder = folderOf("目录", 44, 99);  // neither row exists: never checked
+    folder.ID = 5;
+    folder.Description = "it's";
+    folder.folderType = 3;
+    folder.Version = 8;
+    folder.DisplayName = "shown";
+    const ResultMsg first = write([&] { return manager_->addMFolder(folder); });
+    EXPECT_EQ(first.code, 0);
+    EXPECT_EQ(first.msg, "1;");
+    EXPECT_EQ(writeEcho_,
+              "insert into T_M_Folder(ID,Name,Description,folderType,T_M_FolderID,T_M_EntityModelID) values(NULL,'" +
+                  StringHelper::GBKToUTF8("目录") +
+                  "','it''s',3,99,44);select distinct last_insert_rowid() as rowid from T_M_Folder;\n");
+    EXPECT_EQ(addFolder(folder), 2);
+    EXPECT_EQ(select("select count(*) from T_M_Folder where ID = 5;"), "0;");
+
+    MFolder read;
+    read.Version = 3;
+    read.DisplayName = "old";
+    const ResultMsg r = manager_->getMFolderById(2, read);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.msg, "");
+    EXPECT_EQ(read.ID, 2);
+    EXPECT_EQ(read.Name, StringHelper::GBKToUTF8("目录"));
+    EXPECT_EQ(read.Description, "it's");
+    EXPECT_EQ(read.folderType, 3);
+    EXPECT_EQ(read.T_M_FolderID, 99);
+    EXPECT_EQ(read.T_M_EntityModelID, 44);
+    EXPECT_EQ(read.Version, 0) << "the whole record is replaced";
+    EXPECT_EQ(read.DisplayName, "");
+
+    MFolder untouched = folderOf("keep", 1);
+    EXPECT_EQ(manager_->getMFolderById(77, untouched).code, 0);
+    EXPECT_EQ(untouched.Name, "keep");
+
+    std::list<MFolder> folders(1);
+    EXPECT_EQ(manager_->getMFoldersFromEntityModel(44, folders).code, 0);
+    ASSERT_EQ(folders.size(), 3u);
+    EXPECT_EQ(folders.front().ID, 0) << "records already held stay in front";
+    EXPECT_EQ(folders.back().ID, 2);
+}
+
+TEST_F(MetaFoldersTest, PlacingATableNeedsBothRowsAndAllowsTwoLinksOfOnePair) {
+    const int table = addTable("T", 1);
+    const int folder = addFolder(folderOf("F", 1));
+
+    struct Refusal {
+        int tableId;
+        int folderId;
+        std::string message;
+    };
+    const std::vector<Refusal> refusals = {
+        {99, folder, " tableId 不合理，不存在对应MTable元数据!"},
+        {table, 99, " folderId 不合理，不存在对应MFolder元数据!"},
+        {99, 99, " tableId 不合理，不存在对应MTable元数据!"},
+    };
+    for (const Refusal& c : refusals) {
+        session_->addSqlStr("select 1;");  // a refusal commits nothing, this stays pending
+        const ResultMsg r = write([&] { return manager_->addMTableToMFolder(c.tableId, c.folderId); });
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.msg, c.message);
+        EXPECT_EQ(writeEcho_, "");
+        EXPECT_EQ(pendingText(), "select 1;");
+    }
+    EXPECT_EQ(links(), "");
+
+    const int firstLink = place(table, folder);
+    EXPECT_EQ(writeEcho_, "insert into T_M_R_FolderTable(ID,T_M_EntityTableID,T_M_FolderID) values(NULL," +
+                              num(table) + "," + num(folder) +
+                              ");select distinct last_insert_rowid() as rowid from T_M_R_FolderTable;\n");
+    const int secondLink = place(table, folder);
+    EXPECT_NE(firstLink, secondLink);
+
+    std::list<MTable> tables;
+    EXPECT_EQ(manager_->getMTablesFromMFolder(folder, tables).code, 0);
+    ASSERT_EQ(tables.size(), 2u);
+    EXPECT_EQ(tables.front().ID, table);
+    EXPECT_EQ(tables.front().Name, "T");
+    EXPECT_EQ(tables.front().T_M_EntityModelID, 1);
+    EXPECT_EQ(tables.front().innerName, "T");
+    EXPECT_EQ(tables.back().ID, table);
+
+    // One removal takes every link of the pair; a pair without a link is fine.
+    const int other = addTable("Other", 1);
+    place(other, folder);
+    const ResultMsg removed = write([&] { return manager_->removeMTableFromMFolder(table, folder); });
+    EXPECT_EQ(removed.code, 0);
+    EXPECT_EQ(writeEcho_, "delete from T_M_R_FolderTable  where T_M_EntityTableID = " + num(table) +
+                              " and T_M_FolderID = " + num(folder) + ";\n");
+    EXPECT_EQ(links(), num(other) + ";" + num(folder) + ";");
+    const ResultMsg again = write([&] { return manager_->removeMTableFromMFolder(table, folder); });
+    EXPECT_EQ(again.code, 0);
+    EXPECT_EQ(again.msg, "");
+}
+
+TEST_F(MetaFoldersTest, DeletingAFolderTakesItsOwnLinksInOneCommitAndLeavesSubFolders) {
+    const int table = addTable("T", 1);
+    const int parent = addFolder(folderOf("Parent", 1));
+    const int child = addFolder(folderOf("Child", 1, parent));
+    place(table, parent);
+    place(table, child);
+
+    const ResultMsg r = write([&] { return manager_->delMFolder(parent); });
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.msg, "");
+    EXPECT_EQ(writeEcho_, "delete from T_M_R_FolderTable  where T_M_FolderID = " + num(parent) +
+                              ";delete from T_M_Folder where ID = " + num(parent) + ";\n");
+    EXPECT_EQ(select("select ID, T_M_FolderID from T_M_Folder;"), num(child) + ";" + num(parent) + ";");
+    EXPECT_EQ(links(), num(table) + ";" + num(child) + ";");
+    EXPECT_EQ(select("select count(*) from T_M_EntityTable;"), "1;");
+
+    const ResultMsg nothing = write([&] { return manager_->delMFolder(12345); });
+    EXPECT_EQ(nothing.code, 0);
+    EXPECT_EQ(nothing.msg, "");
+}
+
+TEST_F(MetaFoldersTest, TablesOfAModelVersionComeOncePerPlacementInItsFolders) {
+    const int three = addModel("M", 3);
+    const int five = addModel("M", 5);
+    const int inTwo = addTable("InTwo", five);
+    const int inNone = addTable("InNone", five);
+    const int borrowed = addTable("Borrowed", three);
+    linkTable(five, inNone);
+    const int a = addFolder(folderOf("A", five));
+    const int b = addFolder(folderOf("B", five));
+    const int ofThree = addFolder(folderOf("C", three));
+    place(inTwo, a);
+    place(inTwo, b);
+    place(borrowed, b);
+
+    std::list<MTableOfFolder> tables(1);
+    tables.front().Name = "mine";
+    EXPECT_EQ(manager_->getMTablesFromEntityModel(five, tables).code, 0);
+    ASSERT_FALSE(tables.empty());
+    EXPECT_EQ(tables.front().Name, "mine");
+    tables.pop_front();
+    std::vector<std::pair<int, int>> got;
+    for (const MTableOfFolder& t : tables) {
+        got.emplace_back(t.ID, t.T_M_FolderID);
+    }
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{inTwo, a}, {inTwo, b}, {borrowed, b}}));
+    for (const MTableOfFolder& t : tables) {
+        if (t.ID == borrowed) {
+            EXPECT_EQ(t.T_M_EntityModelID, three);
+            EXPECT_EQ(t.Name, "Borrowed");
+        }
+    }
+
+    std::list<MTableOfFolder> ofModelThree;
+    EXPECT_EQ(manager_->getMTablesFromEntityModel(three, ofModelThree).code, 0);
+    EXPECT_TRUE(ofModelThree.empty()) << "selected by the folders' model version";
+    std::list<MTable> empty;
+    EXPECT_EQ(manager_->getMTablesFromMFolder(ofThree, empty).code, 0);
+    EXPECT_TRUE(empty.empty());
+}
+
+TEST_F(MetaFoldersTest, AManagerWithoutSessionTouchesNothing) {
+    CVNSession* other = nullptr;
+    ASSERT_EQ(service_->createSession("other.db", other).code, 0);
+    MetaDataManager gone(other);
+    gone.deletePSession();
+
+    MFolder folder = folderOf("keep", 1);
+    std::list<MFolder> folders;
+    std::list<MTableOfFolder> placed;
+    std::list<MTable> tables;
+    const std::vector<std::function<ResultMsg()>> calls = {
+        [&] { return gone.addMFolder(folder); },
+        [&] { return gone.delMFolder(1); },
+        [&] { return gone.addMTableToMFolder(1, 1); },
+        [&] { return gone.removeMTableFromMFolder(1, 1); },
+        [&] { return gone.getMFolderById(1, folder); },
+        [&] { return gone.getMFoldersFromEntityModel(1, folders); },
+        [&] { return gone.getMTablesFromEntityModel(1, placed); },
+        [&] { return gone.getMTablesFromMFolder(1, tables); },
+    };
+    for (const auto& call : calls) {
+        const ResultMsg r = call();
+        EXPECT_EQ(r.code, 0);
+        EXPECT_EQ(r.msg, "_pSession = NULL !");
+    }
+    EXPECT_EQ(folder.Name, "keep");
+    EXPECT_TRUE(folders.empty() && placed.empty() && tables.empty());
+}
+
+// Without the library's tables the reads return the connection library's
+// failure, and a placement is refused before anything is written.
+class MetaFoldersOnEmptyDatabaseTest : public cvntest::FreshProcessLogTest {};
+
+TEST_F(MetaFoldersOnEmptyDatabaseTest, FailedReadsPassTheirResultsOn) {
+    CVNService service;
+    CVNSession* session = nullptr;
+    ASSERT_EQ(service.createSession("empty.db", session).code, 0);
+    MetaDataManager manager(session);
+
+    MFolder folder;
+    folder.Name = "keep";
+    const ResultMsg byId = manager.getMFolderById(1, folder);
+    EXPECT_EQ(byId.code, 1);
+    EXPECT_NE(byId.msg.find("no such table"), std::string::npos) << byId.msg;
+    EXPECT_EQ(folder.Name, "keep");
+    std::list<MFolder> folders;
+    EXPECT_EQ(manager.getMFoldersFromEntityModel(1, folders).code, 1);
+    std::list<MTableOfFolder> placed;
+    EXPECT_EQ(manager.getMTablesFromEntityModel(1, placed).code, 1);
+    std::list<MTable> tables;
+    EXPECT_EQ(manager.getMTablesFromMFolder(1, tables).code, 1);
+    EXPECT_EQ(manager.addMTableToMFolder(1, 1).code, 1);
+
+    testing::internal::CaptureStdout();
+    const ResultMsg added = manager.addMFolder(MFolder());
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(added.code, 1);
+    EXPECT_NE(added.msg.find(" SQL:insert into T_M_Folder"), std::string::npos) << added.msg;
+    delete session;
+}
