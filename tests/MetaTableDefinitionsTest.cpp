@@ -328,13 +328,15 @@ TEST_F(MetaTableDefinitionsTest, DelMTableByEntityModelIdIsAllOrNothing) {
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.msg, "该MTable所属数据模型已经发布，不允许删除Table!");
 
-    // A statement left pending that fails at the first unlinking commit
-    // takes every deletion of the operation with it.
-    session_->addSqlStr("insert into missing values(1);");
+    // The second table's unlinking fails: the first table's unlinking and
+    // deletion are undone with it.
+    run("create trigger keepB before delete on T_M_R_ModelTable when old.T_M_EntityTableID = 2 "
+        "begin select raise(abort, 'kept'); end;");
     r = echoed([&] { return manager_->delMTableByEntityModelId(3); });
     EXPECT_NE(r.code, 0);
-    EXPECT_EQ(r.msg.rfind("removeMTablefromEntityModel ERROR: ", 0), 0u) << r.msg;
+    EXPECT_EQ(r.msg.rfind("removeMTablefromEntityModel ERROR: kept", 0), 0u) << r.msg;
     EXPECT_EQ(select("select count(*) from T_M_EntityTable; select count(*) from T_M_R_ModelTable;"), "3;3;");
+    run("drop trigger keepB;");
 
     // A locked model version: every table is refused and passed over.
     run("update T_M_EntityModel set isVersionLocked = 1 where ID = 3;");
