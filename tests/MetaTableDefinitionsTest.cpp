@@ -144,3 +144,217 @@ TEST_F(MetaTableDefinitionsTest, ReadsWithoutASessionTouchNothing) {
     EXPECT_TRUE(tables.empty());
     EXPECT_TRUE(ids.empty());
 }
+
+namespace {
+
+MTable definition(const std::string& name, int version, int owner) {
+    MTable table;
+    table.Name = name;
+    table.Version = version;
+    table.T_M_EntityModelID = owner;
+    table.Description = "d";
+    table.DisplayName = "shown";
+    return table;
+}
+
+}  // namespace
+
+TEST_F(MetaTableDefinitionsTest, AddMTableInsertsANewDefinitionAndLinksItToItsOwner) {
+    MTable table = definition("Orders", 3, 2);
+    table.innerName = "  orders_in  ";
+    table.countType = 4;
+    const ResultMsg r = echoed([&] { return manager_->addMTable(table); });
+    EXPECT_EQ(r.code, 0) << r.msg;
+    EXPECT_EQ(r.msg, "1;");
+    EXPECT_EQ(table.ID, 0);  // the caller's record is not changed
+    EXPECT_EQ(echo_,
+              "insert into T_M_EntityTable(ID,Name,Version,Description,T_M_EntityModelID,isDeleted,addVersion,"
+              "delVersion,DisplayName,innerName,countType) values(NULL,'Orders',3,'d',2,0,3,0,'shown','orders_in',4);"
+              "select distinct last_insert_rowid() as rowid from T_M_EntityTable;\n"
+              "insert into T_M_R_ModelTable(T_M_EntityModelID,T_M_EntityTableID) values(2,1);"
+              "select distinct last_insert_rowid() as rowid from T_M_R_ModelTable;\n");
+    EXPECT_EQ(select("select T_M_EntityModelID, T_M_EntityTableID from T_M_R_ModelTable;"), "2;1;");
+
+    // An ID that names no row is not used.
+    MTable unknownId = definition("Items", 3, 2);
+    unknownId.ID = 40;
+    EXPECT_EQ(echoed([&] { return manager_->addMTable(unknownId); }).msg, "2;");
+    EXPECT_EQ(select("select ID from T_M_EntityTable;"), "1;2;");
+}
+
+TEST_F(MetaTableDefinitionsTest, AddMTableDefaultsAddVersionAndInnerNameOnInsert) {
+    struct Case {
+        int addVersion;
+        std::string innerName;
+        std::string storedAddVersion;
+        std::string storedInnerName;
+    };
+    const std::vector<Case> cases = {
+        {0, "", "4", "Orders_4"},
+        {-3, "   ", "4", "Orders_4"},
+        {2, " x y ", "2", "x y"},
+        {1, "中文", "1", StringHelper::GBKToUTF8("中文")},
+    };
+    for (const Case& c : cases) {
+        MTable table = definition("Orders", 4, 1);
+        table.addVersion = c.addVersion;
+        table.innerName = c.innerName;
+        const ResultMsg r = echoed([&] { return manager_->addMTable(table); });
+        ASSERT_EQ(r.code, 0) << r.msg;
+        EXPECT_EQ(select("select addVersion, innerName from T_M_EntityTable where ID = " + r.msg.substr(0, 1) + ";"),
+                  c.storedAddVersion + ";" + c.storedInnerName + ";");
+    }
+}
+
+TEST_F(MetaTableDefinitionsTest, AddMTableOfAnExistingDefinitionUpdatesItAndLinksItOnce) {
+    ASSERT_EQ(echoed([&] { return manager_->addMTable(definition("Orders", 1, 3)); }).msg, "1;");
+
+    MTable again = definition("Orders2", 2, 3);
+    again.ID = 1;
+    again.innerName = "";  // an update stores the inner name as given
+    const ResultMsg same = echoed([&] { return manager_->addMTable(again); });
+    EXPECT_EQ(same.code, 0);
+    EXPECT_EQ(same.msg, "1;");
+    EXPECT_EQ(echo_,
+              "UPDATE  T_M_EntityTable  SET Name='Orders2',Version=2,Description='d',IsDeleted=0,addVersion=2,"
+              "delVersion=0,DisplayName='shown',innerName='',countType=0  where id = 1;\n");
+    EXPECT_EQ(select("select count(*) from T_M_R_ModelTable;"), "1;");
+
+    // Another model version: the stored owner stays, a link is added.
+    again.T_M_EntityModelID = 5;
+    EXPECT_EQ(echoed([&] { return manager_->addMTable(again); }).msg, "1;");
+    EXPECT_EQ(select("select Name, T_M_EntityModelID, innerName from T_M_EntityTable;"), "Orders2;3;;");
+    EXPECT_EQ(select("select T_M_EntityModelID from T_M_R_ModelTable order by ID;"), "3;5;");
+    std::list<MTable> tables;
+    EXPECT_EQ(manager_->getMTableListByEntityModelId(5, tables).code, 0);
+    EXPECT_EQ(listed(tables), (std::vector<Listed>{{1, -1}}));
+}
+
+TEST_F(MetaTableDefinitionsTest, AddMTableKeepsNoDefinitionWithoutItsLink) {
+    run("drop table T_M_R_ModelTable;");
+    const ResultMsg r = echoed([&] { return manager_->addMTable(definition("Orders", 1, 3)); });
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.msg.find("T_M_R_ModelTable"), std::string::npos) << r.msg;
+    EXPECT_EQ(select("select count(*) from T_M_EntityTable;"), "0;");
+}
+
+TEST_F(MetaTableDefinitionsTest, UpdateAndUnlinkAffectOnlyTheirRows) {
+    run(tableRow(1, "a", 3) + linkRow(3, 1) + linkRow(3, 1) + linkRow(5, 1));
+    MTable table = definition("b", 9, 7);
+    table.ID = 1;
+    table.isDeleted = 1;
+    EXPECT_EQ(echoed([&] { return manager_->updateMTable(table); }).code, 0);
+    EXPECT_EQ(select("select Name, Version, T_M_EntityModelID, IsDeleted from T_M_EntityTable;"), "b;9;3;1;");
+    table.ID = 8;
+    EXPECT_EQ(echoed([&] { return manager_->updateMTable(table); }).code, 0);
+
+    EXPECT_EQ(echoed([&] { return manager_->removeMTablefromEntityModel(1, 3); }).code, 0);
+    EXPECT_EQ(echo_, "delete from t_m_r_modeltable  where T_M_EntityTableID = 1 and t_m_entitymodelID = 3;\n");
+    EXPECT_EQ(select("select T_M_EntityModelID from T_M_R_ModelTable;"), "5;");
+    EXPECT_EQ(echoed([&] { return manager_->removeMTablefromEntityModel(1, 9); }).code, 0);
+}
+
+TEST_F(MetaTableDefinitionsTest, DelMTableByIdFromEntityModelDeletesADefinitionNoOtherModelHolds) {
+    struct Case {
+        std::vector<int> links;
+        std::list<int> linksLeft;
+        bool definitionGoes;
+    };
+    const std::vector<Case> cases = {
+        {{}, {}, true},
+        {{3}, {}, true},
+        {{5}, {5}, false},
+        {{3, 5}, {5}, false},
+    };
+    for (const Case& c : cases) {
+        run("delete from T_M_EntityModel; delete from T_M_EntityTable; delete from T_M_R_ModelTable;"
+            "delete from T_M_NormalColumn;" +
+            modelRow(3) + modelRow(5) + tableRow(1, "a", 3) +
+            "insert into T_M_NormalColumn(Name, T_M_EntityTableID) values('c', 1);");
+        for (int m : c.links) {
+            run(linkRow(m, 1));
+        }
+        const ResultMsg r = echoed([&] { return manager_->delMTableByIdFromEntityModel(1, 3); });
+        EXPECT_EQ(r.code, 0) << r.msg;
+        EXPECT_EQ(r.msg, "");
+        // The link removal has run; the deletions of the definition wait
+        // for the next commit.
+        MTable stillThere;
+        EXPECT_EQ(manager_->getMTableById(1, stillThere).code, 0);
+        EXPECT_EQ(stillThere.ID, 1);
+        std::list<int> linksLeft;
+        manager_->getEntityModelIDListTableLinked(1, linksLeft);
+        EXPECT_EQ(linksLeft, c.linksLeft);
+        EXPECT_EQ(select("select count(*) from T_M_EntityTable; select count(*) from T_M_NormalColumn;"),
+                  c.definitionGoes ? "0;0;" : "1;1;");
+    }
+}
+
+TEST_F(MetaTableDefinitionsTest, DelMTableByIdFromEntityModelRefusesAndAppendsNothing) {
+    run(modelRow(3) + "update T_M_EntityModel set isVersionLocked = 1;" + tableRow(1, "a", 3) + linkRow(3, 1));
+    ResultMsg r = echoed([&] { return manager_->delMTableByIdFromEntityModel(2, 3); });
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.msg, "该Table不存在!");
+    r = echoed([&] { return manager_->delMTableByIdFromEntityModel(1, 3); });
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.msg, "该MTable所属数据模型已经定版，不允许删除Table!");
+    EXPECT_EQ(echo_, "");
+    EXPECT_EQ(commit().msg, "");
+    EXPECT_EQ(echo_, "") << "nothing may be pending";
+}
+
+TEST_F(MetaTableDefinitionsTest, DelMTableByEntityModelIdDeletesTheTablesOfAModelVersion) {
+    run(modelRow(3) + modelRow(5));
+    for (const MTable& t : {definition("a", 1, 3), definition("b", 1, 3), definition("c", 1, 5)}) {
+        ASSERT_EQ(echoed([&] { return manager_->addMTable(t); }).code, 0);
+    }
+    MTable shared = definition("c", 1, 3);
+    shared.ID = 3;  // also in model version 3
+    ASSERT_EQ(echoed([&] { return manager_->addMTable(shared); }).code, 0);
+
+    const ResultMsg r = echoed([&] { return manager_->delMTableByEntityModelId(3); });
+    EXPECT_EQ(r.code, 0) << r.msg;
+    EXPECT_EQ(r.msg, "");
+    EXPECT_EQ(select("select ID from T_M_EntityTable;"), "3;");
+    EXPECT_EQ(select("select T_M_EntityModelID, T_M_EntityTableID from T_M_R_ModelTable;"), "5;3;");
+}
+
+TEST_F(MetaTableDefinitionsTest, DelMTableByEntityModelIdIsAllOrNothing) {
+    run(modelRow(3) + modelRow(4) + "update T_M_EntityModel set isReleased = 1 where ID = 4;");
+    for (const MTable& t : {definition("a", 1, 3), definition("b", 1, 3), definition("c", 1, 4)}) {
+        ASSERT_EQ(echoed([&] { return manager_->addMTable(t); }).code, 0);
+    }
+    ResultMsg r = echoed([&] { return manager_->delMTableByEntityModelId(4); });
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.msg, "该MTable所属数据模型已经发布，不允许删除Table!");
+
+    // The second table's unlinking fails: the first table's unlinking and
+    // deletion are undone with it.
+    run("create trigger keepB before delete on T_M_R_ModelTable when old.T_M_EntityTableID = 2 "
+        "begin select raise(abort, 'kept'); end;");
+    r = echoed([&] { return manager_->delMTableByEntityModelId(3); });
+    EXPECT_NE(r.code, 0);
+    EXPECT_EQ(r.msg.rfind("removeMTablefromEntityModel ERROR: kept", 0), 0u) << r.msg;
+    EXPECT_EQ(select("select count(*) from T_M_EntityTable; select count(*) from T_M_R_ModelTable;"), "3;3;");
+    run("drop trigger keepB;");
+
+    // A locked model version: every table is refused and passed over.
+    run("update T_M_EntityModel set isVersionLocked = 1 where ID = 3;");
+    r = echoed([&] { return manager_->delMTableByEntityModelId(3); });
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.msg, "");
+    EXPECT_EQ(select("select count(*) from T_M_EntityTable; select count(*) from T_M_R_ModelTable;"), "3;3;");
+}
+
+TEST_F(MetaTableDefinitionsTest, WritersWithoutASessionDoNothing) {
+    MetaDataManager orphan(nullptr);
+    const std::vector<ResultMsg> results = {
+        orphan.addMTable(definition("a", 1, 1)),  orphan.updateMTable(definition("a", 1, 1)),
+        orphan.removeMTablefromEntityModel(1, 1), orphan.delMTableByIdFromEntityModel(1, 1),
+        orphan.delMTableByEntityModelId(1),
+    };
+    for (const ResultMsg& r : results) {
+        EXPECT_EQ(r.code, 0);
+        EXPECT_EQ(r.msg, "_pSession = NULL !");
+    }
+}

@@ -1,7 +1,7 @@
 #ifndef TESTS_SUPPORT_METALIBRARYTEST_H
 #define TESTS_SUPPORT_METALIBRARYTEST_H
 
-// Header only: the support library is built without the library's headers.
+// Header only: the support library is built without the library's include path.
 
 #include "CVNCommonTools/ResultMsg.h"
 #include "service/CVNService.h"
@@ -16,37 +16,6 @@
 
 namespace cvntest {
 
-// The tables of a metadata library, with the declarations the library's
-// own creation uses.
-inline const char* metaLibraryTablesSql() {
-    return "CREATE TABLE T_M_EntityModel( ID INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, Name varchar(255),  "
-           "Version integer(3),  Type varchar(255),  Description varchar(255),  isVersionLocked integer(3),  "
-           "isDeleted integer(3),  isReleased integer(3),  DisplayName varchar(255));"
-           "CREATE TABLE T_M_EntityTable( ID INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, Name varchar(255),  "
-           "Version integer(3),  Description varchar(255),  T_M_EntityModelID integer(3),  IsDeleted integer(3),  "
-           "addVersion integer(3),  delVersion integer(3),  DisplayName varchar(255),  innerName varchar(255),  "
-           "countType integer(3));"
-           "CREATE TABLE T_M_NormalColumn( ID INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, Name varchar(255),  "
-           "Version integer(3),  Description varchar(255),  DefaultValue varchar(255),  DataType integer(3),  "
-           "isIndex integer(3),  isOnly integer(3),  isAutoIncrement integer(3),  MaxLength integer(3),  "
-           "MinLength integer(3),  NumLength integer(3),  NumPresision integer(3),  T_M_EntityViewID integer(3),  "
-           "T_M_EntityTableID integer(3),  isDeleted integer(3),  addVersion integer(3),  delVersion integer(3),  "
-           "DisplayName varchar(255),  innerName varchar(255),  T_M_EntityModelID integer(3),  "
-           "isFindKey integer(3));"
-           "CREATE TABLE T_M_Version( ID INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, currMaxVersionNo integer(3),  "
-           "Type varchar(255));"
-           "CREATE TABLE T_M_Folder( ID INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, Name varchar(255),  "
-           "Description varchar(255),  folderType integer(3),  T_M_FolderID integer(3),  "
-           "T_M_EntityModelID integer(3));"
-           "CREATE TABLE T_M_R_ModelTable( ID INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
-           "T_M_EntityModelID integer(3),  T_M_EntityTableID integer(3));"
-           "CREATE TABLE T_M_R_FolderTable( ID INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
-           "T_M_EntityTableID integer(3),  T_M_FolderID integer(3));"
-           "alter table T_M_NormalColumn add column FkType integer(3);"
-           "alter table T_M_NormalColumn add column FkTableID integer(3);"
-           "alter table T_M_NormalColumn add column interfaceAttrType integer(3);";
-}
-
 // A service, a session on the metadata library "./CVNConfig.cvn" of the
 // temporary working folder with every table of the library, and a metadata
 // manager on that session.
@@ -59,8 +28,9 @@ protected:
         }
         service_ = std::make_unique<CorvaneSpace::CVNService>();
         ASSERT_EQ(service_->createSession("./CVNConfig.cvn", session_).code, 0);
-        run(metaLibraryTablesSql());
         manager_ = std::make_unique<CorvaneSpace::MetaDataManager>(session_);
+        const CorvaneSpace::ResultMsg created = echoed([this] { return manager_->createMetaDataDBTables(); });
+        ASSERT_EQ(created.code, 0) << created.msg;
     }
 
     void TearDown() override {
@@ -75,6 +45,15 @@ protected:
     CorvaneSpace::ResultMsg commit() {
         testing::internal::CaptureStdout();
         CorvaneSpace::ResultMsg result = session_->commit();
+        echo_ = testing::internal::GetCapturedStdout();
+        return result;
+    }
+
+    // Calls an operation that may commit; echo_ receives what it printed.
+    template <typename Operation>
+    CorvaneSpace::ResultMsg echoed(Operation operation) {
+        testing::internal::CaptureStdout();
+        CorvaneSpace::ResultMsg result = operation();
         echo_ = testing::internal::GetCapturedStdout();
         return result;
     }

@@ -1,0 +1,307 @@
+#include "service/MetaDataManager.h"
+
+#include "CVNCommonTools/StringHelper.h"
+#include "service/CVNSession.h"
+#include "support/MetaLibraryTest.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace CorvaneSpace;
+
+namespace {
+
+MEntityModel modelNamed(const std::string& name, int type = 0) {
+    MEntityModel model;
+    model.Name = name;
+    model.Type = type;
+    return model;
+}
+
+}  // namespace
+
+class MetaModelVersionsTest : public cvntest::MetaLibraryTest {
+protected:
+    // Adds the next version of a name; returns its ID.
+    int add(MEntityModel model) {
+        const ResultMsg r = echoed([&] { return manager_->addEntityModel(model); });
+        EXPECT_EQ(r.code, 0) << r.msg;
+        return model.ID;
+    }
+
+    ResultMsg lock(int id) {
+        return echoed([&] { return manager_->lockEntityModelVersion(id); });
+    }
+
+    // A table definition owned by and linked to a model version; its ID.
+    int addTable(const std::string& name, int modelId) {
+        MTable table;
+        table.Name = name;
+        table.Version = 1;
+        table.T_M_EntityModelID = modelId;
+        const ResultMsg r = echoed([&] { return manager_->addMTable(table); });
+        EXPECT_EQ(r.code, 0) << r.msg;
+        return StringHelper::string2int(r.msg);
+    }
+};
+
+TEST_F(MetaModelVersionsTest, AVersionFollowsOnlyALockedOne) {
+    MEntityModel first = modelNamed("abc");
+    ResultMsg r = echoed([&] { return manager_->addEntityModel(first); });
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.msg, "1;");
+    EXPECT_EQ(first.ID, 1);
+    EXPECT_EQ(first.Version, 1);
+    EXPECT_EQ(echo_,
+              "insert into T_M_EntityModel(ID,Name,Version,Type,Description,isVersionLocked,isDeleted,isReleased,"
+              "DisplayName) values(NULL,'abc',1,'0','',0,0,0,'');"
+              "select distinct last_insert_rowid() as rowid from T_M_EntityModel;\n");
+
+    MEntityModel second = modelNamed("abc");
+    r = echoed([&] { return manager_->addEntityModel(second); });
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.msg, "最大版本号对应数据模型，未定版。不能继续添加新的数据模型。");
+    EXPECT_EQ(echo_, "");
+
+    r = lock(1);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(echo_, "UPDATE  T_M_EntityModel  SET isVersionLocked=1  where ID=1;\n");
+    r = echoed([&] { return manager_->addEntityModel(second); });
+    EXPECT_EQ(r.msg, "2;");
+    EXPECT_EQ(second.Version, 2);
+    EXPECT_EQ(second.ID, 2);
+    // Another name starts at 1.
+    MEntityModel other = modelNamed("abd", 3);
+    EXPECT_EQ(add(other), 3);
+    MEntityModel read;
+    EXPECT_EQ(manager_->getEntityModelByID(3, read).code, 0);
+    EXPECT_EQ(read.Version, 1);
+    EXPECT_EQ(read.Type, 3);
+}
+
+TEST_F(MetaModelVersionsTest, HighestVersionAndLockStateAreReadByName) {
+    int highest = -1;
+    ResultMsg r = manager_->getCurrMaxVersionNoFromDB(highest, "abc");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(highest, 0);
+
+    run("insert into T_M_EntityModel(Name,Version,isVersionLocked) values('abc',1,2),('abc',3,0),('ABC',9,1);");
+    EXPECT_EQ(manager_->getCurrMaxVersionNoFromDB(highest, "abc").code, 0);
+    EXPECT_EQ(highest, 3);
+
+    struct Case {
+        int version;
+        std::string name;
+        int code;
+        std::string msg;
+    };
+    for (const Case& c : std::vector<Case>{{1, "abc", 2, "locked!"},
+                                           {3, "abc", 0, "not locked!"},
+                                           {9, "ABC", 1, "locked!"},
+                                           {4, "abc", 0, "not locked!"}}) {
+        r = manager_->isEntityModelVersionLocked(c.version, c.name);
+        EXPECT_EQ(r.code, c.code) << c.version << c.name;
+        EXPECT_EQ(r.msg, c.msg);
+    }
+
+    // A lock flag of 2 counts as locked for a release, not for a new version.
+    run("update T_M_EntityModel set Version = 5 where Name = 'abc' and Version = 1;");
+    MEntityModel next = modelNamed("abc");
+    EXPECT_EQ(echoed([&] { return manager_->addEntityModel(next); }).code, 1);
+    EXPECT_EQ(echoed([&] { return manager_->releaseEntityModel(5, "abc"); }).code, 0);
+}
+
+TEST_F(MetaModelVersionsTest, NamesMatchInTheFormTheyAreStoredIn) {
+    for (const std::string name : {"it's", "模型"}) {
+        const int id = add(modelNamed(name));
+        int highest = 0;
+        EXPECT_EQ(manager_->getCurrMaxVersionNoFromDB(highest, name).code, 0);
+        EXPECT_EQ(highest, 1) << name;
+        EXPECT_EQ(lock(id).code, 0);
+        EXPECT_EQ(echoed([&] { return manager_->releaseEntityModel(1, name); }).code, 0);
+        MEntityModel read;
+        manager_->getEntityModelByID(id, read);
+        EXPECT_EQ(read.isReleased, 1) << name;
+    }
+    EXPECT_EQ(echo_, "UPDATE  T_M_EntityModel  SET isReleased=1  where version=1 and name='" +
+                         StringHelper::GBKToUTF8("模型") + "';\n");
+
+    const int id = add(modelNamed("o'k"));
+    EXPECT_EQ(echoed([&] { return manager_->delEntityModelByVersion(1, "o'k"); }).code, 0);
+    EXPECT_NE(echo_.find("delete from T_M_EntityModel  where version = 1 AND name = 'o''k';"), std::string::npos)
+        << echo_;
+    MEntityModel gone;
+    manager_->getEntityModelByID(id, gone);
+    EXPECT_EQ(gone.ID, 0);
+}
+
+TEST_F(MetaModelVersionsTest, RefusalsWriteNothing) {
+    add(modelNamed("abc"));
+    struct Case {
+        std::function<ResultMsg()> call;
+        std::string msg;
+    };
+    const std::vector<Case> cases = {
+        {[&] { return manager_->lockEntityModelVersion(0); }, "id <= 0 未保存EntityModel数据对象"},
+        {[&] { return manager_->unlockEntityModelVersion(-1); }, "id <= 0 未保存EntityModel数据对象"},
+        {[&] { return manager_->releaseEntityModel(0, "abc"); }, "version <= 0 版本号不合理"},
+        {[&] { return manager_->releaseEntityModel(1, "abc"); }, "此版本数据模型未定版，请定版后重新尝试发布!"},
+        {[&] { return manager_->releaseEntityModel(2, "abc"); }, "此版本数据模型未定版，请定版后重新尝试发布!"},
+    };
+    for (const Case& c : cases) {
+        const ResultMsg r = echoed(c.call);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.msg, c.msg);
+        EXPECT_EQ(echo_, "");
+    }
+    // Lock and unlock check nothing else.
+    EXPECT_EQ(lock(42).code, 0);
+    EXPECT_EQ(echoed([&] { return manager_->unlockEntityModelVersion(42); }).code, 0);
+}
+
+TEST_F(MetaModelVersionsTest, UpdateEntityModelKeepsNameTypeAndLockedVersions) {
+    MEntityModel model = modelNamed("abc", 3);
+    model.ID = add(model);
+    model.Version = 1;
+    model.Description = "new";
+    model.isDeleted = 1;
+    ResultMsg r = echoed([&] { return manager_->updateEntityModel(model); });
+    EXPECT_EQ(r.code, 0) << r.msg;
+    EXPECT_EQ(echo_,
+              "UPDATE  T_M_EntityModel  SET Name='abc',Version=1,Type='3',Description='new',isVersionLocked=0,"
+              "isDeleted=1,isReleased=0,DisplayName=''  where id=1;\n");
+
+    struct Case {
+        std::string name;
+        int type;
+        std::string msg;
+    };
+    for (const Case& c : std::vector<Case>{
+             // The version of another name is not stored: its type reads as 0.
+             {"abd", 0, " 数据模型的名称name不能修改!"},
+             {"abc", 4, "  数据模型的类型Type暂时不支持修改!"},
+             {"abd", 4, " 数据模型的名称name不能修改!  数据模型的类型Type暂时不支持修改!"},
+         }) {
+        MEntityModel changed = model;
+        changed.Name = c.name;
+        changed.Type = c.type;
+        r = echoed([&] { return manager_->updateEntityModel(changed); });
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.msg, c.msg);
+        EXPECT_EQ(echo_, "");
+    }
+
+    ASSERT_EQ(lock(1).code, 0);
+    r = echoed([&] { return manager_->updateEntityModel(model); });
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.msg, " 该版本数据模型已定版，不能修改。 版本号：1");
+
+    // Released and then unlocked: an update with the record's flags clears
+    // the release.
+    ASSERT_EQ(echoed([&] { return manager_->releaseEntityModel(1, "abc"); }).code, 0);
+    ASSERT_EQ(echoed([&] { return manager_->unlockEntityModelVersion(1); }).code, 0);
+    EXPECT_EQ(echoed([&] { return manager_->updateEntityModel(model); }).code, 0);
+    MEntityModel read;
+    manager_->getEntityModelByID(1, read);
+    EXPECT_EQ(read.isReleased, 0);
+    EXPECT_EQ(read.Description, "new");
+}
+
+TEST_F(MetaModelVersionsTest, DeletingAVersionTakesItsDefinitionsAlong) {
+    const int open = add(modelNamed("abc"));
+    const int other = add(modelNamed("xyz"));
+    addTable("own", open);
+    const int shared = addTable("shared", other);
+    MTable alsoHere;
+    ASSERT_EQ(manager_->getMTableById(shared, alsoHere).code, 0);
+    alsoHere.T_M_EntityModelID = open;
+    ASSERT_EQ(echoed([&] { return manager_->addMTable(alsoHere); }).code, 0);
+
+    const ResultMsg r = echoed([&] { return manager_->delEntityModelById(open); });
+    EXPECT_EQ(r.code, 0) << r.msg;
+    EXPECT_EQ(r.msg, "");
+    EXPECT_EQ(echo_.rfind("delete from T_M_EntityModel where ID = " + std::to_string(open) + ";", 0), 0u) << echo_;
+    EXPECT_EQ(select("select ID from T_M_EntityModel;"), std::to_string(other) + ";");
+    EXPECT_EQ(select("select ID from T_M_EntityTable;"), std::to_string(shared) + ";");
+    EXPECT_EQ(select("select T_M_EntityModelID from T_M_R_ModelTable;"), std::to_string(other) + ";");
+}
+
+TEST_F(MetaModelVersionsTest, LockedVersionsLoseTheirRowButKeepTheirDefinitions) {
+    const int id = add(modelNamed("abc"));
+    addTable("t", id);
+    ASSERT_EQ(lock(id).code, 0);
+    const ResultMsg r = echoed([&] { return manager_->delEntityModelByVersion(1, "abc"); });
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.msg, "");
+    EXPECT_EQ(select("select count(*) from T_M_EntityModel; select count(*) from T_M_EntityTable;"
+                     "select count(*) from T_M_R_ModelTable;"),
+              "0;1;1;");
+}
+
+TEST_F(MetaModelVersionsTest, ReleasedVersionsAreNotDeleted) {
+    const int id = add(modelNamed("abc"));
+    ASSERT_EQ(lock(id).code, 0);
+    ASSERT_EQ(echoed([&] { return manager_->releaseEntityModel(1, "abc"); }).code, 0);
+    ResultMsg r = echoed([&] { return manager_->delEntityModelById(id); });
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.msg, "该版本数据模型已经发布，不允许删除！");
+    r = echoed([&] { return manager_->delEntityModelByVersion(1, "abc"); });
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.msg, "待删除数据模型已发布，不能删除！");
+    EXPECT_EQ(commit().code, 0);
+    EXPECT_EQ(echo_, "") << "nothing may be pending";
+    EXPECT_EQ(select("select count(*) from T_M_EntityModel;"), "1;");
+}
+
+TEST_F(MetaModelVersionsTest, AFailedCascadeKeepsTheVersion) {
+    const int id = add(modelNamed("abc"));
+    const int other = add(modelNamed("xyz"));
+    addTable("a", id);
+    const int shared = addTable("b", id);
+    MTable alsoThere;
+    manager_->getMTableById(shared, alsoThere);
+    alsoThere.T_M_EntityModelID = other;
+    ASSERT_EQ(echoed([&] { return manager_->addMTable(alsoThere); }).code, 0);
+    // The first table's unlinking commit runs the version's delete; the
+    // second table's unlinking fails.
+    run("create trigger keepB before delete on T_M_R_ModelTable when old.T_M_EntityTableID = " +
+        std::to_string(shared) + " begin select raise(abort, 'kept'); end;");
+    const std::vector<std::function<ResultMsg()>> deletions = {
+        [&] { return manager_->delEntityModelById(id); },
+        [&] { return manager_->delEntityModelByVersion(1, "abc"); },
+    };
+    for (const auto& deletion : deletions) {
+        const ResultMsg r = echoed(deletion);
+        EXPECT_NE(r.code, 0);
+        EXPECT_NE(r.msg.find("kept"), std::string::npos) << r.msg;
+        EXPECT_EQ(select("select count(*) from T_M_EntityModel; select count(*) from T_M_EntityTable;"
+                         "select count(*) from T_M_R_ModelTable;"),
+                  "2;2;3;");
+    }
+}
+
+TEST_F(MetaModelVersionsTest, WithoutASessionNothingHappens) {
+    MetaDataManager orphan(nullptr);
+    MEntityModel model = modelNamed("abc");
+    int highest = 7;
+    const std::vector<ResultMsg> results = {
+        orphan.getCurrMaxVersionNoFromDB(highest, "abc"),
+        orphan.addEntityModel(model),
+        orphan.isEntityModelVersionLocked(1, "abc"),
+        orphan.lockEntityModelVersion(1),
+        orphan.unlockEntityModelVersion(1),
+        orphan.releaseEntityModel(1, "abc"),
+        orphan.updateEntityModel(model),
+        orphan.delEntityModelById(1),
+        orphan.delEntityModelByVersion(1, "abc"),
+    };
+    for (const ResultMsg& r : results) {
+        EXPECT_EQ(r.code, 0);
+        EXPECT_EQ(r.msg, "_pSession = NULL !");
+    }
+    EXPECT_EQ(model.Version, 0);
+    EXPECT_EQ(highest, 7);
+}
