@@ -5,8 +5,14 @@
 #include "service/InstanceDataManager.h"
 
 #include "CVNCommonTools/StringHelper.h"
+#include "connection/ConnectionI.h"
+#include "connection/ResultSetI.h"
+#include "connection/StatementI.h"
 #include "service/CVNSession.h"
 #include "service/SqlGuard.h"
+#include "service/TransactionScope.h"
+
+#include <vector>
 
 namespace CorvaneSpace {
 namespace {
@@ -79,6 +85,93 @@ ResultMsg appendAndCommit(CVNSession* session, const std::string& sql) {
     return session->commit();
 }
 
+// A declared type as the database reports it may be written back into a
+// statement when it holds nothing that could end the statement or open a
+// quote or comment: names, numbers, blanks, parentheses, commas and signs.
+bool isPlainTypeText(const std::string& type) {
+    if (type.find("--") != std::string::npos) {
+        return false;
+    }
+    for (char ch : type) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c >= 0x80 ||
+                        c == '_' || c == '$' || c == ' ' || c == '(' || c == ')' || c == ',' || c == '+' ||
+                        c == '-' || c == '.';
+        if (!ok) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// One column of a table as "PRAGMA table_info" reports it.
+struct ReportedColumn {
+    int position = 0;
+    std::string name;
+    std::string declaredType;
+};
+
+// Reads the columns of the table but its ID column (in any letter case), in
+// table order, and appends them to columns. The result is the query's;
+// gotStatement is false when the connection gave no statement, and then
+// nothing was read. A table that does not exist has no columns.
+ResultMsg readColumns(CVNSession* session, const std::string& table, std::vector<ReportedColumn>& columns,
+                      bool& gotStatement) {
+    ResultMsg result;
+    ConnectionI* connection = session->getPConnection();
+    StatementI* statement = nullptr;
+    if (connection != nullptr) {
+        connection->createStatement(statement);
+    }
+    gotStatement = statement != nullptr;
+    if (statement == nullptr) {
+        if (connection != nullptr) {
+            connection->releaseStatement(statement);
+        }
+        return result;
+    }
+    statement->setSql("PRAGMA table_info(" + table + ")");
+    ResultSetI* rows = nullptr;
+    result = statement->executeQuery(rows);
+    if (rows != nullptr) {
+        while (rows->next()) {
+            ReportedColumn column;
+            column.position = rows->getInt(1);
+            column.name = rows->getString(2);
+            if (StringHelper::strToUpper(column.name) == "ID") {
+                continue;
+            }
+            column.declaredType = rows->getString(3);
+            columns.push_back(column);
+        }
+        statement->releaseResultSet(rows);
+    }
+    connection->releaseStatement(statement);
+    return result;
+}
+
+// The type code of a declared type: by the text before its first "(", in
+// upper case; -1 for anything but INTEGER, VARCHAR and REAL.
+int dataTypeOf(const std::string& declaredType) {
+    const std::vector<std::string> pieces = StringHelper::splitString(declaredType, "(");
+    if (pieces.empty()) {
+        return -1;
+    }
+    const std::string kind = StringHelper::strToUpper(pieces.front());
+    if (kind == "INTEGER") {
+        return 1;
+    }
+    if (kind == "VARCHAR") {
+        return 2;
+    }
+    if (kind == "REAL") {
+        return 3;
+    }
+    return -1;
+}
+
+const char* const kTempTable = "temptemptemp";
+
 }  // namespace
 
 ResultMsg InstanceDataManager::addMTableInstance(MTable table, std::list<MNormalColumn> columns) {
@@ -121,5 +214,137 @@ ResultMsg InstanceDataManager::addNormalColumnInstance(std::string tableName, MN
     return appendAndCommit(_pSession, "alter table " + tableName + " add column " + column.innerName +
                                           typeText(column, Declaring::ColumnAddition) + ";");
 }
+
+ResultMsg InstanceDataManager::renameNormalColumnInstance(std::string tableName, std::string oldName,
+                                                          std::string newName) {
+    if (_pSession == nullptr) {
+        return noSession();
+    }
+    ResultMsg result = checkTableName(tableName);
+    if (result.code == 0) {
+        result = checkColumnName(oldName);
+    }
+    if (result.code == 0) {
+        result = checkColumnName(newName);
+    }
+    if (result.code != 0) {
+        return result;
+    }
+    return appendAndCommit(_pSession,
+                           "alter table " + tableName + " rename column " + oldName + " to " + newName + ";");
+}
+
+ResultMsg InstanceDataManager::renameTableInstance(std::string oldName, std::string newName) {
+    if (_pSession == nullptr) {
+        return noSession();
+    }
+    ResultMsg result = checkTableName(oldName);
+    if (result.code == 0) {
+        result = checkTableName(newName);
+    }
+    if (result.code != 0) {
+        return result;
+    }
+    return appendAndCommit(_pSession, "alter table " + oldName + " rename to " + newName + ";");
+}
+
+ResultMsg InstanceDataManager::delTableInstance(std::string tableName) {
+    if (_pSession == nullptr) {
+        return noSession();
+    }
+    ResultMsg result = checkTableName(tableName);
+    if (result.code != 0) {
+        return result;
+    }
+    return appendAndCommit(_pSession, "drop table " + tableName + ";");
+}
+
+// Rebuilds the table without the column: copy into temptemptemp, drop the
+// table, rename the copy. The three commits are one transaction scope, so a
+// failed step leaves the table exactly as it was and no temptemptemp behind.
+ResultMsg InstanceDataManager::delNormalColumnInstance(std::string tableName, std::string columnName) {
+    if (_pSession == nullptr) {
+        return noSession();
+    }
+    ResultMsg result = checkTableName(tableName);
+    if (result.code != 0) {
+        return result;
+    }
+    std::vector<ReportedColumn> columns;
+    bool gotStatement = false;
+    result = readColumns(_pSession, tableName, columns, gotStatement);
+    if (!gotStatement) {
+        result.code = 1;
+        result.msg.clear();
+        return result;
+    }
+    if (result.code != 0) {
+        return result;
+    }
+
+    std::string definitions;
+    std::string copiedColumns = "ID";
+    for (const ReportedColumn& column : columns) {
+        if (column.name == columnName) {
+            continue;
+        }
+        // The names and types come from the file; they are written back
+        // unquoted, so they must not be able to change the statements.
+        result = checkColumnName(column.name);
+        if (result.code == 0 && !isPlainTypeText(column.declaredType)) {
+            result = refused("列类型不合法：" + column.declaredType);
+        }
+        if (result.code != 0) {
+            return result;
+        }
+        definitions += (definitions.empty() ? "" : ",  ") + column.name +
+                       (column.declaredType.empty() ? "" : " " + column.declaredType);
+        copiedColumns += "," + column.name;
+    }
+
+    TransactionScope scope(_pSession);
+    if (!scope.isOpen()) {
+        return scope.beginResult();
+    }
+    _pSession->addSqlStr(createTableText(kTempTable, definitions) + "insert into " + kTempTable + "(" +
+                         copiedColumns + ") select " + copiedColumns + " from " + tableName + ";");
+    result = _pSession->commit();
+    if (result.code != 0) {
+        return result;
+    }
+    result = appendAndCommit(_pSession, "drop table  " + tableName + ";");
+    if (result.code != 0) {
+        return result;
+    }
+    result = appendAndCommit(_pSession, std::string("alter table ") + kTempTable + " rename to " + tableName + ";");
+    if (result.code != 0) {
+        return result;
+    }
+    const ResultMsg kept = scope.commit();
+    return kept.code != 0 ? kept : result;
+}
+
+ResultMsg InstanceDataManager::getColumnInfo(std::string tableName, std::list<MNormalColumn>& columns) {
+    if (_pSession == nullptr) {
+        return noSession();
+    }
+    ResultMsg result = checkTableName(tableName);
+    if (result.code != 0) {
+        return result;
+    }
+    std::vector<ReportedColumn> reported;
+    bool gotStatement = false;
+    result = readColumns(_pSession, tableName, reported, gotStatement);
+    for (const ReportedColumn& r : reported) {
+        MNormalColumn column;
+        column.ID = r.position;
+        column.innerName = r.name;
+        column.DataType = dataTypeOf(r.declaredType);
+        columns.push_back(column);
+    }
+    return result;
+}
+
+ResultMsg InstanceDataManager::alterStringNormalColumnLength(std::string, std::string, int) { return ResultMsg(); }
 
 }  // namespace CorvaneSpace
