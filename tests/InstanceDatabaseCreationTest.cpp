@@ -2,7 +2,7 @@
 
 #include "service/CVNService.h"
 #include "service/CVNSession.h"
-#include "support/MetaLibraryTest.h"
+#include "support/InstanceDatabaseTest.h"
 
 #include <gtest/gtest.h>
 
@@ -32,10 +32,10 @@ IEntityModel describeModel(const std::string& name, int version, const std::stri
 // Model M version 2 with Person (Person_2: Name_2 text, Pic_2 kind 5, Raw_2
 // kind -1) and Orders (Orders_2: Total_2 real); a further column names a
 // table of no version.
-class InstanceDatabaseCreationTest : public cvntest::MetaLibraryTest {
+class InstanceDatabaseCreationTest : public cvntest::InstanceDatabaseTest {
 protected:
     void SetUp() override {
-        MetaLibraryTest::SetUp();
+        InstanceDatabaseTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }
@@ -53,7 +53,7 @@ protected:
 
     void TearDown() override {
         creator_.reset();
-        MetaLibraryTest::TearDown();
+        InstanceDatabaseTest::TearDown();
     }
 
     // Creates with the echo captured into echo_.

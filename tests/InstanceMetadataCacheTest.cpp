@@ -3,7 +3,7 @@
 #include "CVNCommonTools/StringHelper.h"
 #include "service/CVNService.h"
 #include "service/CVNSession.h"
-#include "support/MetaLibraryTest.h"
+#include "support/InstanceDatabaseTest.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +15,10 @@ using namespace CorvaneSpace;
 
 // Model M version 1: Person (Person_1: Name_1 text, Age_1 integer) and two
 // tables named Orders (Orders_1, then Orders_3), each with a column Total.
-class InstanceMetadataCacheTest : public cvntest::MetaLibraryTest {
+class InstanceMetadataCacheTest : public cvntest::InstanceDatabaseTest {
 protected:
     void SetUp() override {
-        MetaLibraryTest::SetUp();
+        InstanceDatabaseTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }
@@ -36,7 +36,7 @@ protected:
 
     void TearDown() override {
         instSession_.reset();
-        MetaLibraryTest::TearDown();
+        InstanceDatabaseTest::TearDown();
     }
 
     std::unique_ptr<CVNSession> instSession_;
@@ -144,7 +144,7 @@ TEST_F(InstanceMetadataCacheTest, LoadFailuresLeaveTheCacheAsItWas) {
 }
 
 // Names outside ASCII: stored as UTF-8, asked for in GBK.
-class InstanceMetadataCacheNamesTest : public cvntest::MetaLibraryTest {};
+class InstanceMetadataCacheNamesTest : public cvntest::InstanceDatabaseTest {};
 
 TEST_F(InstanceMetadataCacheNamesTest, GbkNamesFindTheirStoredDefinitions) {
     const int model = rows().addModel("模型", 1);

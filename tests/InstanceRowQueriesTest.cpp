@@ -2,7 +2,7 @@
 
 #include "CVNCommonTools/StringHelper.h"
 #include "service/CVNSession.h"
-#include "support/MetaLibraryTest.h"
+#include "support/InstanceDatabaseTest.h"
 
 #include <gtest/gtest.h>
 
@@ -47,10 +47,10 @@ std::string describe(const ITableData& row) {
 // An instance database of model M version 1 with Person_1 (Name_1 text,
 // Age_1 integer, Score_1 real, Note_1 kind 4) holding two rows, Bare_1 (no
 // columns) holding one, and Blobs_1 (Data_1 blob) holding none.
-class InstanceRowQueriesTest : public cvntest::MetaLibraryTest {
+class InstanceRowQueriesTest : public cvntest::InstanceDatabaseTest {
 protected:
     void SetUp() override {
-        MetaLibraryTest::SetUp();
+        InstanceDatabaseTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }
@@ -76,7 +76,7 @@ protected:
     void TearDown() override {
         manager_.reset();
         session_.reset();
-        MetaLibraryTest::TearDown();
+        InstanceDatabaseTest::TearDown();
     }
 
     ResultMsg run(const std::string& sql) { return cvntest::commitQuietly(session_.get(), sql); }

@@ -1,7 +1,7 @@
 #include "service/InstanceDataManager.h"
 
 #include "service/CVNSession.h"
-#include "support/MetaLibraryTest.h"
+#include "support/InstanceDatabaseTest.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +15,10 @@ using namespace CorvaneSpace;
 // Memo_1 text); version 2 keeps Person, drops Old, adds Age (Age_2) to
 // Person and a new table Orders (Orders_2: Total_2 real, Pic_2 kind 5). The
 // instance database starts at version 1 with one Person and one Old row.
-class InstanceUpgradeTest : public cvntest::MetaLibraryTest {
+class InstanceUpgradeTest : public cvntest::InstanceDatabaseTest {
 protected:
     void SetUp() override {
-        MetaLibraryTest::SetUp();
+        InstanceDatabaseTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }
@@ -43,7 +43,7 @@ protected:
     void TearDown() override {
         manager_.reset();
         session_.reset();
-        MetaLibraryTest::TearDown();
+        InstanceDatabaseTest::TearDown();
     }
 
     ResultMsg run(const std::string& sql) { return cvntest::commitQuietly(session_.get(), sql); }
