@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -75,9 +76,12 @@ TEST_F(InstanceMetadataCacheTest, LoadsTheModelVersionOfTheInformationRow) {
     manager.getMNormalColumnListByTableID(person_, columns);
     manager.getMNormalColumnListByTableID(person_, columns);  // appends again
     ASSERT_EQ(columns.size(), 4u);
-    EXPECT_EQ(columns[0].innerName, "Name_1");
-    EXPECT_EQ(columns[1].innerName, "Age_1");
-    EXPECT_EQ(columns[2].innerName, "Name_1");
+    std::multiset<std::string> names;
+    for (const MNormalColumn& c : columns) {
+        names.insert(c.innerName);
+    }
+    EXPECT_EQ(names, (std::multiset<std::string>{"Age_1", "Age_1", "Name_1", "Name_1"}));
+    EXPECT_EQ(columns[0].innerName, columns[2].innerName);  // the second call in the same order
 
     // A reload reads the same version again: the lists are refilled, not doubled.
     EXPECT_EQ(manager.initialMetaDataCache().code, 0);

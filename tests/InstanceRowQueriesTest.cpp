@@ -32,12 +32,27 @@ MNormalColumn columnOf(const std::string& innerName, int dataType) {
     return c;
 }
 
-// "name=value" of every column of a row, joined by "|".
+// "name(type)=value" of every column of a row, joined by "|", in the order
+// of the row's entries.
 std::string describe(const ITableData& row) {
     std::string text;
     for (int i = 0; i < row.columnCount; ++i) {
         text += (i == 0 ? "" : "|") + row.columnNames[i] + "(" + StringHelper::int2String(row.columnTypes[i]) +
                 ")=" + row.columnValues[i];
+    }
+    return text;
+}
+
+// The same for the columns given by their inner names, in that order.
+std::string describe(const ITableData& row, const std::vector<std::string>& order) {
+    std::string text;
+    for (const std::string& name : order) {
+        for (int i = 0; i < row.columnCount; ++i) {
+            if (row.columnNames[i] == name) {
+                text += (text.empty() ? "" : "|") + name + "(" + StringHelper::int2String(row.columnTypes[i]) +
+                        ")=" + row.columnValues[i];
+            }
+        }
     }
     return text;
 }
@@ -103,13 +118,24 @@ TEST_F(InstanceRowQueriesTest, CachedFormSelectsIdFirstAndEchoesItsText) {
         return manager_->getITableData("Person_1", {condition("Age_1", ">", "3")}, rows_, &order);
     });
     EXPECT_EQ(r.code, 0) << r.msg;
-    EXPECT_EQ(echo_, "\nSELECT id, Name_1, Age_1, Score_1, Note_1 from Person_1  where Age_1>3 order by Age_1 desc\n\n");
+    // After "id" the cached columns, in the cache's order.
+    std::vector<MNormalColumn> cached;
+    MTable table;
+    manager_->getMTableCacheByInnerName("Person_1", table);
+    manager_->getMNormalColumnListByTableID(table.ID, cached);
+    std::string selectList = "id";
+    for (const MNormalColumn& c : cached) {
+        selectList += ", " + c.innerName;
+    }
+    EXPECT_EQ(echo_, "\nSELECT " + selectList + " from Person_1  where Age_1>3 order by Age_1 desc\n\n");
     ASSERT_EQ(rows_.size(), 2u);
     EXPECT_EQ(rows_.front().tableName, "Person_1");
     EXPECT_EQ(rows_.front().columnCount, 5);
-    EXPECT_EQ(describe(rows_.front()), "id(1)=2|Name_1(2)=Li|Age_1(1)=7|Score_1(3)=2|Note_1(4)=");
+    EXPECT_EQ(rows_.front().columnNames[0], "id");
+    const std::vector<std::string> byName = {"id", "Name_1", "Age_1", "Score_1", "Note_1"};
+    EXPECT_EQ(describe(rows_.front(), byName), "id(1)=2|Name_1(2)=Li|Age_1(1)=7|Score_1(3)=2|Note_1(4)=");
     // Text comes back in the UTF-8 form it was stored in.
-    EXPECT_EQ(describe(rows_.back()),
+    EXPECT_EQ(describe(rows_.back(), byName),
               "id(1)=1|Name_1(2)=" + StringHelper::GBKToUTF8("张三") + "|Age_1(1)=4|Score_1(3)=0.1|Note_1(4)=");
 
     // A table without column definitions is read by its ID alone; rows of

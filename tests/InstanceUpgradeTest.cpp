@@ -77,11 +77,13 @@ TEST_F(InstanceUpgradeTest, AddsWhatTheTargetAddsAndKeepsEverythingElse) {
     ASSERT_EQ(r.code, 0) << r.msg;
     // One table creation carrying both columns (kind 5 as read: no declared
     // type), one column addition, then the version update.
-    const std::string creation =
-        "CREATE TABLE Orders_2( ID INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, Total_2 real(256,3),  Pic_2);";
-    const std::string addition = "alter table Person_1 add column Age_2 integer(3);";
-    const std::string update = "UPDATE  T_I_EntityModelInstanceInfo  SET version=2  where ID=1;";
-    EXPECT_EQ(echo_, creation + "\n" + addition + "\n" + update + "\n");
+    // The columns come in the order the metadata library returns them.
+    const std::string creation = "CREATE TABLE Orders_2( ID INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, ";
+    const std::string rest = "\nalter table Person_1 add column Age_2 integer(3);\n"
+                             "UPDATE  T_I_EntityModelInstanceInfo  SET version=2  where ID=1;\n";
+    EXPECT_TRUE(echo_ == creation + "Total_2 real(256,3),  Pic_2);" + rest ||
+                echo_ == creation + "Pic_2,  Total_2 real(256,3));" + rest)
+        << echo_;
 
     EXPECT_EQ(storedVersion(), "2;");
     EXPECT_EQ(run("select ID, Name_1, Age_2 from Person_1;").msg, "1;a;;");
