@@ -11,17 +11,4 @@ InstanceDataManager::InstanceDataManager(CVNSession* session, int loadCache)
 
 InstanceDataManager::~InstanceDataManager() = default;
 
-ResultMsg InstanceDataManager::initialMetaDataCache() {
-    ResultMsg result;
-    if (_pSession == nullptr) {
-        result.msg = "_pSession = NULL !";
-        return result;
-    }
-    // The cache cannot be loaded yet: the metadata reads it needs are not
-    // part of the library so far.
-    result.code = 1;
-    result.msg = "initialMetaDataCache: not available yet";
-    return result;
-}
-
 }  // namespace CorvaneSpace

@@ -1,0 +1,154 @@
+// The metadata cache of InstanceDataManager: a snapshot of the definitions
+// of the database's model version, loaded from the service's metadata
+// library, and the lookups that answer from it without touching a database.
+//
+// Names in the cache were read back from the metadata library, where text is
+// stored as UTF-8; a name a caller gives (GBK) is converted before it is
+// compared with them.
+#include "service/InstanceDataManager.h"
+
+#include "CVNCommonTools/StringHelper.h"
+#include "service/CVNService.h"
+#include "service/CVNSession.h"
+#include "service/MetaDataManager.h"
+#include "service/ServiceSettings.h"
+
+namespace CorvaneSpace {
+namespace {
+
+// Upper case of the ASCII letters only. The cached names are UTF-8, whose
+// multi-byte characters use bytes of 0x80 and above only, so this leaves
+// every character but an ASCII letter as it is (a GBK-aware case change
+// would misread the UTF-8 bytes as two-byte GBK characters).
+std::string asciiUpper(std::string text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+// Contract: without a session nothing changes ("_pSession = NULL !", code 0).
+// A failed read of the information row keeps its code with the message
+// "未找到当前EntityModel的信息"; a failure to open the metadata library is
+// returned as createSession gave it. In both cases the lists and the cached
+// model record stay as they were (the information row is read in place and
+// may have changed). Otherwise the result is that of the column read.
+ResultMsg InstanceDataManager::initialMetaDataCache() {
+    ResultMsg result;
+    if (_pSession == nullptr) {
+        result.msg = "_pSession = NULL !";
+        return result;
+    }
+
+    result = getEntityModelInstanceInfo(_entityModelInfo);
+    if (result.code != 0) {
+        result.msg = "未找到当前EntityModel的信息";
+        return result;
+    }
+
+    CVNService* service = _pSession->getPService();
+    if (service == nullptr) {
+        result.code = 1;
+        result.msg = "会话没有所属的服务，无法打开元数据库以加载元数据缓存";
+        return result;
+    }
+    const std::string metaModelPath = service->getPSettings()->metaModelPath;
+    CVNSession* metaSession = nullptr;
+    result = service->createSession(metaModelPath, metaSession);
+    if (result.code != 0 || metaSession == nullptr) {
+        delete metaSession;
+        return result;
+    }
+
+    MetaDataManager* metaManager = nullptr;
+    metaSession->createMetaDataManager(metaManager);
+
+    // The name was read back as UTF-8; the model read converts the name it
+    // is given, so it gets the GBK form.
+    metaManager->getEntityModelByVersion(_entityModelInfo.version, StringHelper::UTF8ToGBK(_entityModelInfo.name),
+                                         _metaDataCache.entityModel);
+    _metaDataCache.tableList.clear();
+    metaManager->getMTableListByEntityModelId(_metaDataCache.entityModel.ID, _metaDataCache.tableList);
+    _metaDataCache.colList.clear();
+    result = metaManager->getMNormalColumnListByEntityModelId(_metaDataCache.entityModel.ID, _metaDataCache.colList, 0);
+
+    metaManager->deletePSession();
+    delete metaManager;
+    return result;
+}
+
+ResultMsg InstanceDataManager::getMTableCacheByID(int tableId, MTable& table) {
+    ResultMsg result;
+    if (tableId < 1) {
+        result.msg = " tableId <=0 ";
+        return result;
+    }
+    for (const MTable& cached : _metaDataCache.tableList) {
+        if (cached.ID == tableId) {
+            table = cached;
+            break;
+        }
+    }
+    return result;
+}
+
+ResultMsg InstanceDataManager::getMTableCacheByInnerName(std::string innerName, MTable& table) {
+    ResultMsg result;
+    if (innerName.empty()) {
+        result.msg = " tableName.length() <= 0 ";
+        return result;
+    }
+    const std::string stored = StringHelper::GBKToUTF8(innerName);
+    for (const MTable& cached : _metaDataCache.tableList) {
+        if (cached.innerName == stored) {
+            table = cached;
+            break;
+        }
+    }
+    return result;
+}
+
+ResultMsg InstanceDataManager::getMTableInnerNameByName(std::string tableName, std::string& innerName) {
+    const std::string wanted = asciiUpper(StringHelper::GBKToUTF8(tableName));
+    for (const MTable& cached : _metaDataCache.tableList) {
+        if (asciiUpper(cached.Name) == wanted) {
+            innerName = cached.innerName;
+            break;
+        }
+    }
+    return ResultMsg();
+}
+
+ResultMsg InstanceDataManager::getMNormalColInnerNameByName(std::string tableInnerName, std::string columnName,
+                                                            std::string& innerName) {
+    MTable table;  // ID 0 when no cached table has that inner name
+    getMTableCacheByInnerName(tableInnerName, table);
+    const std::string wanted = asciiUpper(StringHelper::GBKToUTF8(columnName));
+    for (const MNormalColumn& cached : _metaDataCache.colList) {
+        if (cached.T_M_EntityTableID == table.ID && asciiUpper(cached.Name) == wanted) {
+            innerName = cached.innerName;
+            break;
+        }
+    }
+    return ResultMsg();
+}
+
+ResultMsg InstanceDataManager::getMNormalColumnListByTableID(int tableId, std::vector<MNormalColumn>& columns) {
+    ResultMsg result;
+    if (tableId < 1) {
+        result.msg = " tableId <=0 ";
+        return result;
+    }
+    for (const MNormalColumn& cached : _metaDataCache.colList) {
+        if (cached.T_M_EntityTableID == tableId) {
+            columns.push_back(cached);
+        }
+    }
+    return result;
+}
+
+}  // namespace CorvaneSpace

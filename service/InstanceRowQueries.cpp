@@ -1,0 +1,184 @@
+// The row queries of InstanceDataManager: one SELECT, run at once on the
+// session's connection, each result row handed back as an ITableData of
+// value texts. The SELECT text is built in buildSelect.
+#include "service/InstanceDataManager.h"
+
+#include "CVNCommonTools/StringHelper.h"
+#include "connection/ConnectionI.h"
+#include "connection/ResultSetI.h"
+#include "connection/StatementI.h"
+#include "service/CVNSession.h"
+#include "service/SqlGuard.h"
+
+#include <iostream>
+
+namespace CorvaneSpace {
+namespace {
+
+const char* const kNoSession = "_pSession = NULL !";
+
+ResultMsg refused(const std::string& message) {
+    ResultMsg result;
+    result.code = 1;
+    result.msg = message;
+    return result;
+}
+
+// Refuses what the query cannot carry or what could change what it does:
+// more columns than a row holds, and an order clause other than one plain
+// column name and a direction.
+ResultMsg checkQuery(const std::vector<MNormalColumn>& columns, const IOrderClause* order) {
+    if (columns.size() > static_cast<std::size_t>(ITableData::MaxColumns)) {
+        return refused("查询列数超出 " + StringHelper::int2String(ITableData::MaxColumns) + "：" +
+                       StringHelper::int2String(static_cast<int>(columns.size())));
+    }
+    if (order != nullptr) {
+        if (!sqlguard::isPlainIdentifier(order->column)) {
+            return refused("排序列名不合法：" + order->column);
+        }
+        if (!sqlguard::isOrderDirection(order->direction)) {
+            return refused("排序方向不合法：" + order->direction);
+        }
+    }
+    return ResultMsg();
+}
+
+// "SELECT " + the columns' inner names joined by ", " + " from " + table,
+// then the conditions ("  where " and their texts back to back) and the
+// order clause; no closing ";".
+std::string buildSelect(const std::string& table, const std::vector<MNormalColumn>& columns,
+                        const std::list<IQueryCondition>& conditions, const IOrderClause* order) {
+    std::string sql = "SELECT ";
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        sql += (i == 0 ? "" : ", ") + columns[i].innerName;
+    }
+    sql += " from " + table;
+    if (!conditions.empty()) {
+        sql += "  where ";
+        for (const IQueryCondition& c : conditions) {
+            sql += c.column + c.compareOp + c.value + c.connector;
+        }
+    }
+    if (order != nullptr) {
+        sql += " order by " + order->column + " " + order->direction;
+    }
+    return sql;
+}
+
+// Runs sql and appends one record per result row to rows. A blob column
+// (type 6) cannot be returned yet: at the first row that reaches one, the
+// result set and statement are released and the constant text is thrown;
+// rows appended before stay.
+ResultMsg runRowQuery(CVNSession* session, const std::string& sql, const std::string& tableName,
+                             const std::vector<MNormalColumn>& columns, std::list<ITableData>& rows) {
+    ResultMsg result;
+    ConnectionI* connection = session->getPConnection();
+    if (connection == nullptr) {
+        return result;
+    }
+    StatementI* statement = nullptr;
+    connection->createStatement(statement);
+    if (statement == nullptr) {
+        connection->releaseStatement(statement);
+        return result;
+    }
+    statement->setSql(sql);
+    ResultSetI* resultSet = nullptr;
+    result = statement->executeQuery(resultSet);
+
+    bool metBlob = false;
+    const int count = static_cast<int>(columns.size());
+    while (resultSet != nullptr && !metBlob && resultSet->next()) {
+        ITableData row;
+        row.columnCount = count;
+        for (int i = 0; i < count && !metBlob; ++i) {
+            const MNormalColumn& column = columns[i];
+            row.tableName = tableName;
+            row.columnNames[i] = column.innerName;
+            row.columnTypes[i] = column.DataType;
+            switch (column.DataType) {
+                case 1:
+                    row.columnValues[i] = StringHelper::int2String(resultSet->getInt(i + 1));
+                    break;
+                case 2:
+                    row.columnValues[i] = resultSet->getString(i + 1);
+                    break;
+                case 3:
+                    row.columnValues[i] = StringHelper::doubleTostring(resultSet->getDouble(i + 1));
+                    break;
+                case 6:
+                    metBlob = true;
+                    break;
+                default:
+                    break;  // no value text for other kinds
+            }
+        }
+        if (!metBlob) {
+            rows.push_back(row);
+        }
+    }
+
+    statement->releaseResultSet(resultSet);
+    connection->releaseStatement(statement);
+    if (metBlob) {
+        throw "Bolb 数据查询返回功能还未实现！";
+    }
+    return result;
+}
+
+}  // namespace
+
+ResultMsg InstanceDataManager::getITableData(std::string tableInnerName, std::list<IQueryCondition> conditions,
+                                             std::list<ITableData>& rows, IOrderClause* order) {
+    ResultMsg result;
+    if (_pSession == nullptr) {
+        result.msg = kNoSession;
+        return result;
+    }
+    MTable table;
+    getMTableCacheByInnerName(tableInnerName, table);
+    if (table.ID < 1) {
+        return refused("元数据缓冲池未找到指定Table：" + tableInnerName);
+    }
+
+    std::vector<MNormalColumn> columns;
+    MNormalColumn idColumn;
+    idColumn.Name = "id";
+    idColumn.innerName = "id";
+    idColumn.DataType = 1;
+    columns.push_back(idColumn);
+    getMNormalColumnListByTableID(table.ID, columns);
+
+    result = checkQuery(columns, order);
+    if (result.code != 0) {
+        return result;
+    }
+    const std::string sql = buildSelect(table.innerName, columns, conditions, order);
+    std::cout << std::endl << sql << std::endl << std::endl;
+    return runRowQuery(_pSession, sql, tableInnerName, columns, rows);
+}
+
+ResultMsg InstanceDataManager::getITableData(std::string tableName, std::vector<MNormalColumn> columns,
+                                             std::list<IQueryCondition> conditions, std::list<ITableData>& rows,
+                                             IOrderClause* order) {
+    ResultMsg result;
+    if (_pSession == nullptr) {
+        result.msg = kNoSession;
+        return result;
+    }
+    if (!sqlguard::isPlainIdentifier(tableName)) {
+        return refused("表名不合法：" + tableName);
+    }
+    for (const MNormalColumn& column : columns) {
+        if (!sqlguard::isPlainIdentifier(column.innerName)) {
+            return refused("列名不合法：" + column.innerName);
+        }
+    }
+    result = checkQuery(columns, order);
+    if (result.code != 0) {
+        return result;
+    }
+    return runRowQuery(_pSession, buildSelect(tableName, columns, conditions, order), tableName, columns, rows);
+}
+
+}  // namespace CorvaneSpace

@@ -1,0 +1,170 @@
+#include "service/InstanceDataManager.h"
+
+#include "CVNCommonTools/StringHelper.h"
+#include "service/CVNService.h"
+#include "service/CVNSession.h"
+#include "support/InstanceDatabaseTest.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace CorvaneSpace;
+
+// Model M version 1: Person (Person_1: Name_1 text, Age_1 integer) and two
+// tables named Orders (Orders_1, then Orders_3), each with a column Total.
+class InstanceMetadataCacheTest : public cvntest::InstanceDatabaseTest {
+protected:
+    void SetUp() override {
+        InstanceDatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        const int model = rows().addModel("M", 1);
+        person_ = rows().addTable(model, "Person", "Person_1", 1);
+        rows().addColumn(person_, "Name", "Name_1", 2, 1);
+        rows().addColumn(person_, "Age", "Age_1", 1, 1);
+        orders1_ = rows().addTable(model, "Orders", "Orders_1", 1);
+        rows().addColumn(orders1_, "Total", "Total_1", 3, 1);
+        orders3_ = rows().addTable(model, "Orders", "Orders_3", 1);
+        rows().addColumn(orders3_, "Total", "Total_3", 3, 1);
+        instSession_.reset(createInstance("M", 1, "inst.db"));
+        ASSERT_NE(instSession_, nullptr);
+    }
+
+    void TearDown() override {
+        instSession_.reset();
+        InstanceDatabaseTest::TearDown();
+    }
+
+    std::unique_ptr<CVNSession> instSession_;
+    int person_ = 0;
+    int orders1_ = 0;
+    int orders3_ = 0;
+};
+
+TEST_F(InstanceMetadataCacheTest, LoadsTheModelVersionOfTheInformationRow) {
+    InstanceDataManager manager(instSession_.get(), 1);
+
+    MTable table;
+    EXPECT_EQ(manager.getMTableCacheByID(person_, table).msg, "");
+    EXPECT_EQ(table.innerName, "Person_1");
+
+    MTable byInner;
+    EXPECT_EQ(manager.getMTableCacheByInnerName("Orders_3", byInner).code, 0);
+    EXPECT_EQ(byInner.ID, orders3_);
+    MTable untouched;
+    untouched.Name = "kept";
+    manager.getMTableCacheByInnerName("orders_3", untouched);  // letter case counts here
+    EXPECT_EQ(untouched.Name, "kept");
+
+    std::string inner = "kept";
+    manager.getMTableInnerNameByName("orders", inner);  // not here: the first Orders wins
+    EXPECT_EQ(inner, "Orders_1");
+
+    std::string column = "kept";
+    EXPECT_EQ(manager.getMNormalColInnerNameByName("Orders_3", "TOTAL", column).code, 0);
+    EXPECT_EQ(column, "Total_3");
+    column = "kept";
+    manager.getMNormalColInnerNameByName("Nowhere", "Total", column);
+    EXPECT_EQ(column, "kept");
+
+    std::vector<MNormalColumn> columns;
+    manager.getMNormalColumnListByTableID(person_, columns);
+    manager.getMNormalColumnListByTableID(person_, columns);  // appends again
+    ASSERT_EQ(columns.size(), 4u);
+    std::multiset<std::string> names;
+    for (const MNormalColumn& c : columns) {
+        names.insert(c.innerName);
+    }
+    EXPECT_EQ(names, (std::multiset<std::string>{"Age_1", "Age_1", "Name_1", "Name_1"}));
+    EXPECT_EQ(columns[0].innerName, columns[2].innerName);  // the second call in the same order
+
+    // A reload reads the same version again: the lists are refilled, not doubled.
+    EXPECT_EQ(manager.initialMetaDataCache().code, 0);
+    columns.clear();
+    manager.getMNormalColumnListByTableID(person_, columns);
+    EXPECT_EQ(columns.size(), 2u);
+}
+
+TEST_F(InstanceMetadataCacheTest, EmptyCacheAndRefusedArgumentsLeaveOutArgumentsAlone) {
+    InstanceDataManager manager(instSession_.get(), 0);
+    MTable table;
+    table.Name = "kept";
+    std::vector<MNormalColumn> columns(1);
+
+    EXPECT_EQ(manager.getMTableCacheByInnerName("Person_1", table).msg, "");
+    EXPECT_EQ(manager.getMNormalColumnListByTableID(person_, columns).msg, "");
+
+    const ResultMsg byZero = manager.getMTableCacheByID(0, table);
+    EXPECT_EQ(byZero.code, 0);
+    EXPECT_EQ(byZero.msg, " tableId <=0 ");
+    const ResultMsg byNegative = manager.getMNormalColumnListByTableID(-3, columns);
+    EXPECT_EQ(byNegative.code, 0);
+    EXPECT_EQ(byNegative.msg, " tableId <=0 ");
+    const ResultMsg byEmpty = manager.getMTableCacheByInnerName("", table);
+    EXPECT_EQ(byEmpty.code, 0);
+    EXPECT_EQ(byEmpty.msg, " tableName.length() <= 0 ");
+
+    EXPECT_EQ(table.Name, "kept");
+    EXPECT_EQ(columns.size(), 1u);
+}
+
+TEST_F(InstanceMetadataCacheTest, LoadFailuresLeaveTheCacheAsItWas) {
+    // A file without an information table: the manager is made all the same.
+    std::unique_ptr<CVNSession> empty;
+    {
+        CVNSession* made = nullptr;
+        ASSERT_EQ(service_->createSession("empty.db", made).code, 0);
+        empty.reset(made);
+    }
+    InstanceDataManager onEmpty(empty.get(), 1);
+    const ResultMsg noInfo = onEmpty.initialMetaDataCache();
+    EXPECT_NE(noInfo.code, 0);
+    EXPECT_EQ(noInfo.msg, "未找到当前EntityModel的信息");
+
+    // A loaded cache whose session lost its service cannot reach the
+    // metadata library any more; what it holds stays.
+    InstanceDataManager loaded(instSession_.get(), 1);
+    empty.reset();
+    delete metaSession_;
+    metaSession_ = nullptr;
+    rows_.reset();
+    service_.reset();
+    const ResultMsg noService = loaded.initialMetaDataCache();
+    EXPECT_EQ(noService.code, 1);
+    EXPECT_FALSE(noService.msg.empty());
+    MTable table;
+    loaded.getMTableCacheByInnerName("Person_1", table);
+    EXPECT_EQ(table.ID, person_);
+
+    InstanceDataManager withoutSession(nullptr, 1);
+    const ResultMsg none = withoutSession.initialMetaDataCache();
+    EXPECT_EQ(none.code, 0);
+    EXPECT_EQ(none.msg, "_pSession = NULL !");
+}
+
+// Names outside ASCII: stored as UTF-8, asked for in GBK.
+class InstanceMetadataCacheNamesTest : public cvntest::InstanceDatabaseTest {};
+
+TEST_F(InstanceMetadataCacheNamesTest, GbkNamesFindTheirStoredDefinitions) {
+    const int model = rows().addModel("模型", 1);
+    const int table = rows().addTable(model, "订单", "订单_1", 1);
+    rows().addColumn(table, "金额", "金额_1", 3, 1);
+    std::unique_ptr<CVNSession> session(createInstance("模型", 1, "inst.db"));
+    ASSERT_NE(session, nullptr);
+
+    InstanceDataManager manager(session.get(), 1);
+    MTable found;
+    manager.getMTableCacheByInnerName("订单_1", found);
+    EXPECT_EQ(found.ID, table);
+    std::string inner;
+    manager.getMTableInnerNameByName("订单", inner);
+    EXPECT_EQ(inner, StringHelper::GBKToUTF8("订单_1"));
+    std::string column;
+    manager.getMNormalColInnerNameByName("订单_1", "金额", column);
+    EXPECT_EQ(column, StringHelper::GBKToUTF8("金额_1"));
+}

@@ -1,0 +1,174 @@
+#include "service/InstanceDataManager.h"
+
+#include "service/CVNSession.h"
+#include "support/InstanceDatabaseTest.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+using namespace CorvaneSpace;
+
+// Model M: version 1 has Person (Person_1: Name_1 text) and Old (Old_1:
+// Memo_1 text); version 2 keeps Person, drops Old, adds Age (Age_2) to
+// Person and a new table Orders (Orders_2: Total_2 real, Pic_2 kind 5). The
+// instance database starts at version 1 with one Person and one Old row.
+class InstanceUpgradeTest : public cvntest::InstanceDatabaseTest {
+protected:
+    void SetUp() override {
+        InstanceDatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        v1_ = rows().addModel("M", 1);
+        v2_ = rows().addModel("M", 2);
+        person_ = rows().addTable(v1_, "Person", "Person_1", 1);
+        rows().addColumn(person_, "Name", "Name_1", 2, 1);
+        const int old = rows().addTable(v1_, "Old", "Old_1", 1);
+        rows().addColumn(old, "Memo", "Memo_1", 2, 1, 2);
+        rows().linkTable(v2_, person_);
+        rows().addColumn(person_, "Age", "Age_2", 1, 2);
+        const int orders = rows().addTable(v2_, "Orders", "Orders_2", 2);
+        rows().addColumn(orders, "Total", "Total_2", 3, 2);
+        rows().addColumn(orders, "Pic", "Pic_2", 5, 2);
+
+        session_.reset(createInstance("M", 1, "inst.db"));
+        ASSERT_NE(session_, nullptr);
+        ASSERT_EQ(run("insert into Person_1(Name_1) values('a');insert into Old_1(Memo_1) values('m');").code, 0);
+        manager_ = std::make_unique<InstanceDataManager>(session_.get(), 1);
+    }
+
+    void TearDown() override {
+        manager_.reset();
+        session_.reset();
+        InstanceDatabaseTest::TearDown();
+    }
+
+    ResultMsg run(const std::string& sql) { return cvntest::commitQuietly(session_.get(), sql); }
+
+    ResultMsg upgrade(int target) {
+        testing::internal::CaptureStdout();
+        ResultMsg r = manager_->upgradeVersion(target);
+        echo_ = testing::internal::GetCapturedStdout();
+        return r;
+    }
+
+    // "name:sql;" of every table of the instance database, by name.
+    std::string schema() {
+        return run("select name, sql from sqlite_master where type='table' and name<>'sqlite_sequence' "
+                   "order by name;")
+            .msg;
+    }
+
+    std::string storedVersion() { return run("select version from T_I_EntityModelInstanceInfo;").msg; }
+
+    int v1_ = 0;
+    int v2_ = 0;
+    int person_ = 0;
+    std::unique_ptr<CVNSession> session_;
+    std::unique_ptr<InstanceDataManager> manager_;
+    std::string echo_;
+};
+
+TEST_F(InstanceUpgradeTest, AddsWhatTheTargetAddsAndKeepsEverythingElse) {
+    const ResultMsg r = upgrade(2);
+    ASSERT_EQ(r.code, 0) << r.msg;
+    // One table creation carrying both columns (kind 5 as read: no declared
+    // type), one column addition, then the version update.
+    // The columns come in the order the metadata library returns them.
+    const std::string creation = "CREATE TABLE Orders_2( ID INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, ";
+    const std::string rest = "\nalter table Person_1 add column Age_2 integer(3);\n"
+                             "UPDATE  T_I_EntityModelInstanceInfo  SET version=2  where ID=1;\n";
+    EXPECT_TRUE(echo_ == creation + "Total_2 real(256,3),  Pic_2);" + rest ||
+                echo_ == creation + "Pic_2,  Total_2 real(256,3));" + rest)
+        << echo_;
+
+    EXPECT_EQ(storedVersion(), "2;");
+    EXPECT_EQ(run("select ID, Name_1, Age_2 from Person_1;").msg, "1;a;;");
+    EXPECT_EQ(run("select Memo_1 from Old_1;").msg, "m;");  // no longer in the model, still here
+    MTable cached;
+    manager_->getMTableCacheByInnerName("Orders_2", cached);
+    EXPECT_GT(cached.ID, 0);
+
+    const ResultMsg again = upgrade(2);
+    EXPECT_EQ(again.code, 0);
+    EXPECT_EQ(again.msg, "目标版本号低于或等于当前版本，不必升级");
+    EXPECT_EQ(echo_, "");
+}
+
+TEST_F(InstanceUpgradeTest, MetadataContradictingTheCacheStopsBeforeAnythingIsCreated) {
+    // Version 3 holds a Person whose addVersion lies before the cached one.
+    const int v3 = rows().addModel("M", 3);
+    const int early = rows().addTable(v3, "Person", "Person_0", 0);
+    (void)early;
+    // Version 4 holds a column whose table is in no version.
+    const int v4 = rows().addModel("M", 4);
+    rows().linkTable(v4, person_);
+    rows().linkTable(v4, 999);
+    rows().addColumn(999, "Lost", "Lost_4", 2, 4);
+    const std::string before = schema();
+
+    struct Case {
+        int target;
+        std::string message;
+    };
+    const Case cases[] = {
+        {3, "元数据出错，出现低版本元数据添加版本却高于高版本的情况！"},
+        {4, "元数据出错，出现未找到的表名称！"},
+    };
+    for (const Case& c : cases) {
+        const ResultMsg r = upgrade(c.target);
+        EXPECT_EQ(r.code, 1) << c.target;
+        EXPECT_EQ(r.msg, c.message) << c.target;
+        EXPECT_EQ(echo_, "") << c.target;
+    }
+    EXPECT_EQ(schema(), before);
+    EXPECT_EQ(storedVersion(), "1;");
+}
+
+TEST_F(InstanceUpgradeTest, AFailedAdditionRollsBackTheWholeUpgrade) {
+    // Version 3: Orders as in version 2, and Person under another inner name
+    // (same Name and addVersion, so counted as present): its column goes to
+    // a table the database does not have.
+    const int v3 = rows().addModel("M", 3);
+    const int renamed = rows().addTable(v3, "Person", "PersonX", 1);
+    rows().addColumn(renamed, "Name", "Name_1", 2, 1);
+    const int orders = rows().addTable(v3, "Orders", "Orders_3", 3);
+    rows().addColumn(orders, "Total", "Total_3", 3, 3);
+    const std::string before = schema();
+
+    session_->addSqlStr("insert into Person_1(Name_1) values('pending');");  // left by the caller
+    const ResultMsg r = upgrade(3);
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.msg.find("alter table PersonX add column Name_1"), std::string::npos) << r.msg;
+    EXPECT_EQ(r.msg.find("Rollback error"), std::string::npos) << r.msg;
+
+    EXPECT_EQ(schema(), before);  // Orders_3 is gone again
+    EXPECT_EQ(storedVersion(), "1;");
+    EXPECT_EQ(run("select count(*) from Person_1;").msg, "1;");
+    MTable cached;
+    manager_->getMTableCacheByInnerName("Person_1", cached);
+    EXPECT_EQ(cached.ID, person_);  // the cache still holds version 1
+
+    // Nothing of the failed attempt stands in the way of a good upgrade.
+    EXPECT_EQ(upgrade(2).code, 0);
+    EXPECT_EQ(storedVersion(), "2;");
+}
+
+TEST_F(InstanceUpgradeTest, NeedsASessionWithItsService) {
+    InstanceDataManager withoutSession(nullptr, 0);
+    const ResultMsg none = withoutSession.upgradeVersion(2);
+    EXPECT_EQ(none.code, 0);
+    EXPECT_EQ(none.msg, "_pSession = NULL !");
+
+    rows_.reset();
+    delete metaSession_;
+    metaSession_ = nullptr;
+    service_.reset();
+    const ResultMsg orphan = upgrade(2);
+    EXPECT_EQ(orphan.code, 1);
+    EXPECT_FALSE(orphan.msg.empty());
+    EXPECT_EQ(storedVersion(), "1;");
+}
