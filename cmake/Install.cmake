@@ -1,14 +1,13 @@
 include(CMakePackageConfigHelpers)
 
 # Public headers are every header of the public folders except the internal
-# ones named below; the OS layer folder is never installed.
+# ones named below; the OS layer folder and service/internal are never
+# installed.
 set(CVN_PUBLIC_HEADER_DIRS CVNCommonTools service service/records connection)
 set(CVN_PRIVATE_HEADERS
   CVNCommonTools/Logger.h)
 set(CVN_PRIVATE_HEADER_PATTERNS
-  "^connection/Sqlite.*\\.h$"
-  "^service/SqlGuard\\.h$"
-  "^service/TransactionScope\\.h$")
+  "^connection/Sqlite.*\\.h$")
 
 foreach(dir IN LISTS CVN_PUBLIC_HEADER_DIRS)
   file(GLOB headers RELATIVE ${PROJECT_SOURCE_DIR} CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.h)

@@ -7,7 +7,7 @@
 #include "service/CVNService.h"
 #include "service/CVNSession.h"
 #include "service/MetaDataManager.h"
-#include "service/TransactionScope.h"
+#include "service/internal/TransactionScope.h"
 
 namespace CorvaneSpace {
 namespace {

@@ -8,7 +8,7 @@
 #include "connection/ResultSetI.h"
 #include "connection/StatementI.h"
 #include "service/CVNSession.h"
-#include "service/SqlGuard.h"
+#include "service/internal/SqlGuard.h"
 
 #include <iostream>
 

@@ -5,7 +5,7 @@
 #include "CVNCommonTools/Logger.h"
 #include "CVNCommonTools/StringHelper.h"
 #include "service/CVNSession.h"
-#include "service/SqlGuard.h"
+#include "service/internal/SqlGuard.h"
 
 namespace CorvaneSpace {
 namespace {

@@ -9,8 +9,8 @@
 #include "connection/ResultSetI.h"
 #include "connection/StatementI.h"
 #include "service/CVNSession.h"
-#include "service/SqlGuard.h"
-#include "service/TransactionScope.h"
+#include "service/internal/SqlGuard.h"
+#include "service/internal/TransactionScope.h"
 
 #include <vector>
 

@@ -9,7 +9,7 @@
 #include "service/CVNSession.h"
 #include "service/MetaDataManager.h"
 #include "service/ServiceSettings.h"
-#include "service/TransactionScope.h"
+#include "service/internal/TransactionScope.h"
 
 namespace CorvaneSpace {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "service/CVNSession.h"
 #include "service/InstanceDataManager.h"
-#include "service/TransactionScope.h"
+#include "service/internal/TransactionScope.h"
 
 #include <list>
 #include <memory>

@@ -8,7 +8,7 @@
 #include "connection/StatementI.h"
 #include "service/CVNSession.h"
 #include "service/InstanceDataManager.h"
-#include "service/TransactionScope.h"
+#include "service/internal/TransactionScope.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "service/TransactionScope.h"
+#include "service/internal/TransactionScope.h"
 
 #include "service/CVNService.h"
 #include "service/CVNSession.h"

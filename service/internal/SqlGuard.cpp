@@ -1,4 +1,4 @@
-#include "service/SqlGuard.h"
+#include "service/internal/SqlGuard.h"
 
 namespace CorvaneSpace {
 namespace sqlguard {
