@@ -1,5 +1,8 @@
-// A walk through the library for an application developer. Run it in an
-// empty folder: the library writes its files relative to the working folder.
+// A walk through the library for an application developer, along its main
+// road: a metadata library with a versioned model, an instance database made
+// from it, rows and blobs written and read, and an upgrade to the model's
+// next version. Run it in an empty folder: the library writes its files
+// ("CVNConfig.cvn", "log/", "DB_Log/") relative to the working folder.
 #include "CVNCommonTools/LogManager.h"
 #include "CVNCommonTools/StringHelper.h"
 #include "service/CVNService.h"
@@ -8,102 +11,195 @@
 #include "service/MetaDataManager.h"
 
 #include <iostream>
+#include <list>
 #include <string>
+#include <vector>
 
-using CorvaneSpace::StringHelper;
+using namespace CorvaneSpace;
 
 namespace {
 
-void textUtilities() {
-    std::cout << "== text utilities" << std::endl;
-    // The library keeps its own texts in GBK; values reach SQLite as UTF-8.
-    const std::string gbk = "数据模型";
-    std::cout << "GBK bytes:   ";
-    StringHelper::StringToHex(gbk);
-    std::cout << "UTF-8 bytes: ";
-    StringHelper::StringToHex(StringHelper::GBKToUTF8(gbk));
-
-    std::string value = "it's";
-    StringHelper::string_replace(value, "'", "''");
-    std::cout << "quoted for SQL: '" << value << "'" << std::endl;
-
-    std::string padded = "  T_M_EntityModel  ";
-    StringHelper::TrimSpace(padded);
-    std::cout << "trimmed: [" << padded << "], upper: " << StringHelper::strToUpper(padded) << std::endl;
-    std::cout << "new row id from \"7;\": " << StringHelper::string2int(StringHelper::splitString("7;", ";")[0])
-              << std::endl;
-    std::cout << "one third: " << StringHelper::doubleTostring(1.0 / 3.0) << std::endl;
-}
-
-void timeUtilities() {
-    std::cout << "== time, date and GUID texts" << std::endl;
-    std::cout << "now:          " << StringHelper::currTimeStr(0) << std::endl;
-    std::cout << "with ms:      " << StringHelper::currTimeStr(7) << std::endl;
-    std::cout << "two days ago: " << StringHelper::dateTo(-2) << std::endl;
-    StringHelper::createGUID();
-}
-
-// Opens a session on a database file, writes through the session's buffer
-// and reads the new row IDs from the commit's answer.
-int dataService() {
-    std::cout << "== data service" << std::endl;
-    CorvaneSpace::CVNService service;  // also starts the process log, log/YYYYMMDD.log
-    CorvaneSpace::CVNSession* session = nullptr;
-    CorvaneSpace::ResultMsg opened = service.createSession("example.db", session);
-    if (opened.code != 0 || session == nullptr) {
-        std::cerr << "cannot open example.db: " << opened.code << opened.msg << std::endl;
-        return 1;
+// Stops the walk with the step's name when a result is not success.
+bool ok(const char* step, const ResultMsg& result) {
+    if (result.code != 0) {
+        std::cerr << step << " failed: code " << result.code << ", " << StringHelper::GBKToUTF8(result.msg)
+                  << std::endl;
+        return false;
     }
+    std::cout << "-- " << step << ": ok" << (result.msg.empty() ? "" : ", ") << result.msg << std::endl;
+    return true;
+}
 
-    // Statements collect in the session and run as one transaction.
-    session->addSqlStr("create table if not exists T_Example(ID INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, Name varchar(255));");
-    session->addSqlStr("insert into T_Example(Name) values('" + StringHelper::GBKToUTF8("第一行") + "');");
-    session->addSqlStr("select distinct last_insert_rowid() as rowid from T_Example;");
-    CorvaneSpace::ResultMsg committed = session->commit();
-    std::cout << "commit: code " << committed.code << ", new row id " << StringHelper::string2int(committed.msg)
-              << std::endl;
+int newId(const ResultMsg& result) {
+    return StringHelper::string2int(result.msg);
+}
 
-    // A failing batch is rolled back as a whole and reported with its SQL.
-    session->addSqlStr("insert into T_Example(Name) values('lost');");
-    session->addSqlStr("insert into T_Missing values(1);");
-    CorvaneSpace::ResultMsg failed = session->commit();
-    std::cout << "failed commit: code " << failed.code << ", message: " << failed.msg << std::endl;
-    session->addSqlStr("select count(*) from T_Example;");
-    const CorvaneSpace::ResultMsg counted = session->commit();
-    std::cout << "rows now: " << counted.msg << std::endl;
+MNormalColumn columnOf(const std::string& name, int dataType, int tableId, int version) {
+    MNormalColumn column;
+    column.Name = name;
+    column.DataType = dataType;
+    column.T_M_EntityTableID = tableId;
+    column.Version = version;
+    return column;
+}
 
-    // Managers work on the session; deleting the session through one of them
-    // leaves every manager on it without a session.
-    CorvaneSpace::MetaDataManager* meta = nullptr;
-    CorvaneSpace::InstanceDataManager* instance = nullptr;
-    session->createMetaDataManager(meta);
-    session->createInstanceDataManager(instance, 0);
-    meta->deletePSession();
-    std::cout << "session after deletePSession: " << (instance->getPSession() == nullptr ? "none" : "still there")
-              << std::endl;
-    delete instance;
+void addValue(ITableData& row, const std::string& column, int kind, const std::string& value) {
+    row.columnNames[row.columnCount] = column;
+    row.columnTypes[row.columnCount] = kind;
+    row.columnValues[row.columnCount] = value;
+    ++row.columnCount;
+}
+
+void printRows(const std::list<ITableData>& rows) {
+    for (const ITableData& row : rows) {
+        std::cout << "   ";
+        for (int i = 0; i < row.columnCount; ++i) {
+            std::cout << " " << row.columnNames[i] << "=" << row.columnValues[i];
+        }
+        std::cout << std::endl;
+    }
+}
+
+int walk() {
+    CVNService service;  // starts the process log, log/YYYYMMDD.log
+
+    // ---- the metadata library: one model, version 1 with two tables
+    CVNSession* metaSession = nullptr;
+    if (!ok("open the metadata library", service.createSession("./CVNConfig.cvn", metaSession))) return 1;
+    MetaDataManager* meta = nullptr;
+    metaSession->createMetaDataManager(meta);
+    if (!ok("create its tables", meta->createMetaDataDBTables())) return 1;
+
+    MEntityModel model;
+    model.Name = "Demo";
+    if (!ok("add model Demo", meta->addEntityModel(model))) return 1;
+    std::cout << "   model Demo is version " << model.Version << ", row " << model.ID << std::endl;
+
+    MTable person;
+    person.Name = "Person";
+    person.Version = 1;
+    person.T_M_EntityModelID = model.ID;
+    const ResultMsg addedPerson = meta->addMTable(person);
+    if (!ok("add table Person", addedPerson)) return 1;
+    const int personId = newId(addedPerson);
+    MTable signal;
+    signal.Name = "Signal";
+    signal.Version = 1;
+    signal.T_M_EntityModelID = model.ID;
+    const ResultMsg addedSignal = meta->addMTable(signal);
+    if (!ok("add table Signal", addedSignal)) return 1;
+    const int signalId = newId(addedSignal);
+
+    if (!ok("add column Person.Name", meta->addMNormalColumn(columnOf("Name", 2, personId, 1)))) return 1;
+    if (!ok("add column Person.Age", meta->addMNormalColumn(columnOf("Age", 1, personId, 1)))) return 1;
+    if (!ok("add column Signal.Samples", meta->addMNormalColumn(columnOf("Samples", 6, signalId, 1)))) return 1;
+    if (!ok("lock version 1", meta->lockEntityModelVersion(model.ID))) return 1;
+    if (!ok("release version 1", meta->releaseEntityModel(1, "Demo"))) return 1;
+
+    // ---- the instance database of version 1
+    InstanceDataManager* creator = nullptr;
+    metaSession->createInstanceDataManager(creator, 0);
+    IEntityModel info;
+    info.name = "Demo";
+    info.version = 1;
+    info.location = "demo.db";
+    CVNSession* dataSession = nullptr;
+    if (!ok("create demo.db", creator->createEntityModelInstance_Create(info, dataSession, 1))) return 1;
+    delete creator;
+
+    InstanceDataManager* data = nullptr;
+    dataSession->createInstanceDataManager(data, 1);  // loads the definitions of version 1
+    std::string personTable;
+    data->getMTableInnerNameByName("Person", personTable);
+    std::string signalTable;
+    data->getMTableInnerNameByName("Signal", signalTable);
+    std::cout << "   tables: " << personTable << ", " << signalTable << std::endl;
+
+    // Row writes collect in the session; the commit runs them as one batch and
+    // answers with the new row IDs.
+    for (const auto& entry : std::vector<std::pair<std::string, std::string>>{{"Ann", "31"}, {"张三", "45"}}) {
+        ITableData row;
+        row.tableName = personTable;
+        row.columnCount = 0;
+        addValue(row, "Name_1", 2, entry.first);
+        addValue(row, "Age_1", 1, entry.second);
+        data->addITableData(row, 1);
+    }
+    if (!ok("insert two persons", dataSession->commit())) return 1;
+
+    std::list<ITableData> rows;
+    IQueryCondition older;
+    older.column = "Age_1";
+    older.compareOp = " > ";
+    older.value = "30";
+    IOrderClause byAge;
+    byAge.column = "Age_1";
+    byAge.direction = "desc";
+    if (!ok("read persons older than 30", data->getITableData(personTable, {older}, rows, &byAge))) return 1;
+    printRows(rows);  // texts come back as stored, in UTF-8
+
+    // Blob columns hold arrays of doubles, written and read at once.
+    ITableData sample;
+    sample.tableName = signalTable;
+    sample.columnCount = 0;
+    addValue(sample, "Samples_1", 6, "NULL");
+    data->addITableData(sample, 1);
+    const int sampleId = newId(dataSession->commit());
+    std::vector<double> samples = {0.5, 1.25, -3.0};
+    if (!ok("store samples", data->updateIBlobTableData(signalTable, "Samples_1", samples.data(), 3, sampleId)))
+        return 1;
+    double* stored = nullptr;
+    int count = 0;
+    if (!ok("read samples", data->getIBlobTableData(signalTable, "Samples_1", sampleId, stored, count))) return 1;
+    std::cout << "   " << count << " samples:";
+    for (int i = 0; i < count; ++i) std::cout << " " << StringHelper::doubleTostring(stored[i]);
+    std::cout << std::endl;
+    delete[] stored;
+
+    // ---- version 2 adds a column, and the instance database follows
+    MEntityModel next;
+    next.Name = "Demo";
+    if (!ok("add version 2", meta->addEntityModel(next))) return 1;
+    // Adding a stored definition again under version 2's ID links it into
+    // version 2; it rewrites the definition from the record, so the record is
+    // read back first (it holds the inner name that the first add gave it).
+    for (int tableId : {personId, signalId}) {
+        MTable stored;
+        meta->getMTableById(tableId, stored);
+        stored.T_M_EntityModelID = next.ID;
+        if (!ok("link a table into version 2", meta->addMTable(stored))) return 1;
+    }
+    if (!ok("add column Person.Email", meta->addMNormalColumn(columnOf("Email", 2, personId, 2)))) return 1;
+    if (!ok("lock version 2", meta->lockEntityModelVersion(next.ID))) return 1;
+
+    if (!ok("upgrade demo.db to version 2", data->upgradeVersion(2))) return 1;
+    std::list<MNormalColumn> columns;
+    data->getColumnInfo(personTable, columns);
+    std::cout << "   " << personTable << " now has:";
+    for (const MNormalColumn& column : columns) std::cout << " " << column.innerName;
+    std::cout << std::endl;
+
+    delete data;
+    delete dataSession;
     delete meta;
+    delete metaSession;
     return 0;
 }
 
 // The log manager's own text file, as an application may keep it.
 void ownLog() {
-    std::cout << "== own log" << std::endl;
-    CorvaneSpace::LogManager log;  // DB_Log/db_logYYYYMMDD.log
+    LogManager log;  // DB_Log/db_logYYYYMMDD.log
     log.writeHeader();
     log.appFunBegin("ownLog");
-    log.appendMsg("abc");
-    log.appendError("ownLog()", "an example error");
+    log.appendMsg("the walk is done");
     log.appFunEnd("ownLog");
-    std::cout << "wrote " << log.logFileName() << std::endl;
+    std::cout << "-- own log: DB_Log/" << log.logFileName() << std::endl;
 }
 
 }  // namespace
 
 int main() {
-    textUtilities();
-    timeUtilities();
-    const int rc = dataService();
+    const int rc = walk();
     ownLog();
     return rc;
 }

@@ -15,7 +15,7 @@ example="$(pwd)/$build/examples/cvn_example"
 (cd "$work" && "$example")
 echo "== files the example left in its working folder"
 (cd "$work" && find . -type f | sort)
-echo "== the process log (GBK, shown as UTF-8)"
-iconv -f GBK -t UTF-8 -c "$work"/log/*.log
+echo "== the last lines of the process log (GBK, shown as UTF-8)"
+iconv -f GBK -t UTF-8 -c "$work"/log/*.log | tail -n 6
 echo "== the own log (GBK, shown as UTF-8)"
 iconv -f GBK -t UTF-8 -c "$work"/DB_Log/*.log
