@@ -93,18 +93,18 @@ struct ReportedColumn {
 // nothing was read. A table that does not exist has no columns.
 ResultMsg readColumns(CVNSession& session, const std::string& table, std::vector<ReportedColumn>& columns,
                       bool& gotStatement) {
+    const std::string sql = "PRAGMA table_info(" + table + ")";
     ResultMsg result;
-    gotStatement =
-        queryread::readRows(session, "PRAGMA table_info(" + table + ")", result, [&columns](const ResultSetI& row) {
-            ReportedColumn column;
-            column.position = row.getInt(1);
-            column.name = row.getString(2);
-            if (StringHelper::strToUpper(column.name) == "ID") {
-                return;
-            }
-            column.declaredType = row.getString(3);
-            columns.push_back(column);
-        });
+    gotStatement = queryread::readRows(session, sql, result, [&columns](const ResultSetI& row) {
+        ReportedColumn column;
+        column.position = row.getInt(1);
+        column.name = row.getString(2);
+        if (StringHelper::strToUpper(column.name) == "ID") {
+            return;
+        }
+        column.declaredType = row.getString(3);
+        columns.push_back(column);
+    });
     return result;
 }
 
