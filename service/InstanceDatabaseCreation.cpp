@@ -3,16 +3,16 @@
 // the information row written last.
 #include "service/InstanceDataManager.h"
 
-#include "CVNCommonTools/StringHelper.h"
 #include "service/CVNService.h"
 #include "service/CVNSession.h"
 #include "service/MetaDataManager.h"
+#include "service/internal/InformationRow.h"
+#include "service/internal/ManagerAnswers.h"
+#include "service/internal/SessionCommit.h"
 #include "service/internal/TransactionScope.h"
 
 namespace CorvaneSpace {
 namespace {
-
-const char* const kInfoTable = "T_I_EntityModelInstanceInfo";
 
 MNormalColumn infoColumn(const std::string& name, int dataType, const std::string& label) {
     MNormalColumn column;
@@ -37,37 +37,6 @@ std::list<MNormalColumn> infoTableColumns() {
         infoColumn("MProjectGUID ", 2, "MProjectGUID"),
         infoColumn("M_CVQVersion ", 2, "本数据文件对应的元模型版本"),
     };
-}
-
-// The information row of a new database; its check code is always the
-// fixed text, whatever the description holds.
-ITableData infoRow(const IEntityModel& info) {
-    struct Column {
-        const char* name;
-        int kind;
-        std::string value;
-    };
-    const Column columns[] = {
-        {"name", 2, info.name},
-        {"version", 1, StringHelper::int2String(info.version)},
-        {"checkCode", 2, "待确定加密方案"},
-        {"type", 2, info.type},
-        {"description", 2, info.description},
-        {"location", 2, info.location},
-        {"isEncrypted", 1, StringHelper::int2String(info.isEncrypted)},
-        {"MProjectGUID", 2, info.MProjectGUID},
-        {"M_CVQVersion", 2, info.M_CVQVersion},
-    };
-    ITableData row;
-    row.tableName = kInfoTable;
-    row.columnCount = 0;
-    for (const Column& column : columns) {
-        row.columnNames[row.columnCount] = column.name;
-        row.columnTypes[row.columnCount] = column.kind;
-        row.columnValues[row.columnCount] = column.value;
-        ++row.columnCount;
-    }
-    return row;
 }
 
 // The column definitions of one table, in list order; kinds 4 and 5 are
@@ -97,11 +66,10 @@ std::list<MNormalColumn> columnsOfTable(const std::list<MNormalColumn>& all, int
 // the new file; on every other path session keeps its value.
 ResultMsg InstanceDataManager::createEntityModelInstance_Create(IEntityModel info, CVNSession*& session,
                                                                 int keepSession) {
-    ResultMsg result;
     if (_pSession == nullptr) {
-        result.msg = "_pSession = NULL !";
-        return result;
+        return answers::noSession();
     }
+    ResultMsg result;
     CVNService* service = _pSession->getPService();
     if (service == nullptr) {
         result.code = 1;
@@ -137,7 +105,7 @@ ResultMsg InstanceDataManager::createEntityModelInstance_Create(IEntityModel inf
         }
 
         MTable infoTable;
-        infoTable.Name = kInfoTable;
+        infoTable.Name = kInformationTable;
         result = pInstanceDM->addMTableInstance(infoTable, infoTableColumns());
         if (result.code != 0) {
             return stop(std::move(result));
@@ -170,10 +138,7 @@ ResultMsg InstanceDataManager::createEntityModelInstance_Create(IEntityModel inf
             }
         }
 
-        result = pInstanceDM->addITableData(infoRow(info), 1);
-        if (result.code == 0) {
-            result = pSessionInstance->commit();
-        }
+        result = commitUnlessRefused(*pSessionInstance, pInstanceDM->addITableData(informationRow(info), 1));
         if (result.code != 0) {
             return stop(std::move(result));
         }

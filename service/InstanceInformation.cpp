@@ -2,17 +2,16 @@
 // T_I_EntityModelInstanceInfo, read and rewritten here.
 #include "service/InstanceDataManager.h"
 
-#include "CVNCommonTools/StringHelper.h"
-#include "connection/ConnectionI.h"
 #include "connection/ResultSetI.h"
 #include "connection/StatementI.h"
-#include "service/CVNSession.h"
+#include "service/internal/InformationRow.h"
+#include "service/internal/ManagerAnswers.h"
+#include "service/internal/SessionCommit.h"
+#include "service/internal/SessionStatement.h"
+#include "service/internal/TableRowBuilder.h"
 
 namespace CorvaneSpace {
 namespace {
-
-// Both writers of the row store this text in place of the record's checkCode.
-const char* const kFixedCheckCode = "待确定加密方案";
 
 // Databases made before the last two columns existed are read with the
 // second query.
@@ -43,21 +42,13 @@ void readRows(ResultSetI& rows, IEntityModel& info, bool alsoLastTwo) {
 }  // namespace
 
 ResultMsg InstanceDataManager::getEntityModelInstanceInfo(IEntityModel& info) {
-    ResultMsg result;
     if (_pSession == nullptr) {
-        result.msg = "_pSession = NULL !";
-        return result;
+        return answers::noSession();
     }
-    result.code = 1;
-    ConnectionI* connection = _pSession->getPConnection();
-    StatementI* statement = nullptr;
-    if (connection != nullptr) {
-        connection->createStatement(statement);
-    }
-    if (statement == nullptr) {
-        if (connection != nullptr) {
-            connection->releaseStatement(statement);
-        }
+    ResultMsg result;
+    SessionStatement statement(*_pSession);
+    if (!statement.isOpen()) {
+        result.code = 1;
         return result;
     }
 
@@ -78,51 +69,14 @@ ResultMsg InstanceDataManager::getEntityModelInstanceInfo(IEntityModel& info) {
         }
     }
     statement->releaseResultSet(rows);
-    connection->releaseStatement(statement);
     return result;
 }
 
 ResultMsg InstanceDataManager::updateEntityModelInstanceInfo(IEntityModel info) {
-    ResultMsg result;
     if (_pSession == nullptr) {
-        result.msg = "_pSession = NULL !";
-        return result;
+        return answers::noSession();
     }
-    struct Value {
-        const char* column;
-        int kind;
-        std::string text;
-    };
-    const Value values[] = {
-        {"name", 2, info.name},
-        {"version", 1, StringHelper::int2String(info.version)},
-        {"checkCode", 2, kFixedCheckCode},
-        {"type", 2, info.type},
-        {"description", 2, info.description},
-        {"location", 2, info.location},
-        {"isEncrypted", 1, StringHelper::int2String(info.isEncrypted)},
-        {"MProjectGUID", 2, info.MProjectGUID},
-        {"M_CVQVersion", 2, info.M_CVQVersion},
-    };
-    ITableData row;
-    row.tableName = "T_I_EntityModelInstanceInfo";
-    row.columnCount = 0;
-    for (const Value& value : values) {
-        row.columnNames[row.columnCount] = value.column;
-        row.columnTypes[row.columnCount] = value.kind;
-        row.columnValues[row.columnCount] = value.text;
-        ++row.columnCount;
-    }
-    IQueryCondition firstRow;
-    firstRow.column = "id";
-    firstRow.compareOp = "=";
-    firstRow.value = "1";
-
-    result = updateITableData(row, {firstRow});
-    if (result.code != 0) {
-        return result;
-    }
-    return _pSession->commit();
+    return commitUnlessRefused(*_pSession, updateITableData(informationRow(info), {queryCondition("id", "=", "1")}));
 }
 
 }  // namespace CorvaneSpace

@@ -11,7 +11,8 @@
 #include "service/CVNService.h"
 #include "service/CVNSession.h"
 #include "service/MetaDataManager.h"
-#include "service/ServiceSettings.h"
+#include "service/internal/ManagerAnswers.h"
+#include "service/internal/MetaLibrarySession.h"
 
 namespace CorvaneSpace {
 namespace {
@@ -38,13 +39,11 @@ std::string asciiUpper(std::string text) {
 // model record stay as they were (the information row is read in place and
 // may have changed). Otherwise the result is that of the column read.
 ResultMsg InstanceDataManager::initialMetaDataCache() {
-    ResultMsg result;
     if (_pSession == nullptr) {
-        result.msg = "_pSession = NULL !";
-        return result;
+        return answers::noSession();
     }
 
-    result = getEntityModelInstanceInfo(_entityModelInfo);
+    ResultMsg result = getEntityModelInstanceInfo(_entityModelInfo);
     if (result.code != 0) {
         result.msg = "未找到当前EntityModel的信息";
         return result;
@@ -56,29 +55,20 @@ ResultMsg InstanceDataManager::initialMetaDataCache() {
         result.msg = "会话没有所属的服务，无法打开元数据库以加载元数据缓存";
         return result;
     }
-    const std::string metaModelPath = service->getPSettings()->metaModelPath;
-    CVNSession* metaSession = nullptr;
-    result = service->createSession(metaModelPath, metaSession);
-    if (result.code != 0 || metaSession == nullptr) {
-        delete metaSession;
-        return result;
+    MetaLibrarySession library(*service);
+    if (!library.isOpen()) {
+        return library.openResult();
     }
-
-    MetaDataManager* metaManager = nullptr;
-    metaSession->createMetaDataManager(metaManager);
+    MetaDataManager& metaManager = library.manager();
 
     // The name was read back as UTF-8; the model read converts the name it
     // is given, so it gets the GBK form.
-    metaManager->getEntityModelByVersion(_entityModelInfo.version, StringHelper::UTF8ToGBK(_entityModelInfo.name),
-                                         _metaDataCache.entityModel);
+    metaManager.getEntityModelByVersion(_entityModelInfo.version, StringHelper::UTF8ToGBK(_entityModelInfo.name),
+                                        _metaDataCache.entityModel);
     _metaDataCache.tableList.clear();
-    metaManager->getMTableListByEntityModelId(_metaDataCache.entityModel.ID, _metaDataCache.tableList);
+    metaManager.getMTableListByEntityModelId(_metaDataCache.entityModel.ID, _metaDataCache.tableList);
     _metaDataCache.colList.clear();
-    result = metaManager->getMNormalColumnListByEntityModelId(_metaDataCache.entityModel.ID, _metaDataCache.colList, 0);
-
-    metaManager->deletePSession();
-    delete metaManager;
-    return result;
+    return metaManager.getMNormalColumnListByEntityModelId(_metaDataCache.entityModel.ID, _metaDataCache.colList, 0);
 }
 
 ResultMsg InstanceDataManager::getMTableCacheByID(int tableId, MTable& table) {

@@ -4,40 +4,31 @@
 #include "service/InstanceDataManager.h"
 
 #include "CVNCommonTools/StringHelper.h"
-#include "connection/ConnectionI.h"
 #include "connection/ResultSetI.h"
-#include "connection/StatementI.h"
-#include "service/CVNSession.h"
+#include "service/internal/ManagerAnswers.h"
+#include "service/internal/QueryRead.h"
 #include "service/internal/SqlGuard.h"
+#include "service/internal/SqlText.h"
 
 #include <iostream>
 
 namespace CorvaneSpace {
 namespace {
 
-const char* const kNoSession = "_pSession = NULL !";
-
-ResultMsg refused(const std::string& message) {
-    ResultMsg result;
-    result.code = 1;
-    result.msg = message;
-    return result;
-}
-
 // Refuses what the query cannot carry or what could change what it does:
 // more columns than a row holds, and an order clause other than one plain
 // column name and a direction.
 ResultMsg checkQuery(const std::vector<MNormalColumn>& columns, const IOrderClause* order) {
     if (columns.size() > static_cast<std::size_t>(ITableData::MaxColumns)) {
-        return refused("查询列数超出 " + StringHelper::int2String(ITableData::MaxColumns) + "：" +
-                       StringHelper::int2String(static_cast<int>(columns.size())));
+        return answers::refused("查询列数超出 " + StringHelper::int2String(ITableData::MaxColumns) + "：" +
+                                StringHelper::int2String(static_cast<int>(columns.size())));
     }
     if (order != nullptr) {
         if (!sqlguard::isPlainIdentifier(order->column)) {
-            return refused("排序列名不合法：" + order->column);
+            return answers::refused("排序列名不合法：" + order->column);
         }
         if (!sqlguard::isOrderDirection(order->direction)) {
-            return refused("排序方向不合法：" + order->direction);
+            return answers::refused("排序方向不合法：" + order->direction);
         }
     }
     return ResultMsg();
@@ -52,13 +43,7 @@ std::string buildSelect(const std::string& table, const std::vector<MNormalColum
     for (std::size_t i = 0; i < columns.size(); ++i) {
         sql += (i == 0 ? "" : ", ") + columns[i].innerName;
     }
-    sql += " from " + table;
-    if (!conditions.empty()) {
-        sql += "  where ";
-        for (const IQueryCondition& c : conditions) {
-            sql += c.column + c.compareOp + c.value + c.connector;
-        }
-    }
+    sql += " from " + table + sqltext::whereClause(conditions);
     if (order != nullptr) {
         sql += " order by " + order->column + " " + order->direction;
     }
@@ -69,26 +54,12 @@ std::string buildSelect(const std::string& table, const std::vector<MNormalColum
 // (type 6) cannot be returned yet: at the first row that reaches one, the
 // result set and statement are released and the constant text is thrown;
 // rows appended before stay.
-ResultMsg runRowQuery(CVNSession* session, const std::string& sql, const std::string& tableName,
-                             const std::vector<MNormalColumn>& columns, std::list<ITableData>& rows) {
-    ResultMsg result;
-    ConnectionI* connection = session->getPConnection();
-    if (connection == nullptr) {
-        return result;
-    }
-    StatementI* statement = nullptr;
-    connection->createStatement(statement);
-    if (statement == nullptr) {
-        connection->releaseStatement(statement);
-        return result;
-    }
-    statement->setSql(sql);
-    ResultSetI* resultSet = nullptr;
-    result = statement->executeQuery(resultSet);
-
+ResultMsg runRowQuery(CVNSession& session, const std::string& sql, const std::string& tableName,
+                      const std::vector<MNormalColumn>& columns, std::list<ITableData>& rows) {
     bool metBlob = false;
     const int count = static_cast<int>(columns.size());
-    while (resultSet != nullptr && !metBlob && resultSet->next()) {
+    ResultMsg result;
+    queryread::readRowsWhile(session, sql, result, [&](const ResultSetI& resultSet) {
         ITableData row;
         row.columnCount = count;
         for (int i = 0; i < count && !metBlob; ++i) {
@@ -98,13 +69,13 @@ ResultMsg runRowQuery(CVNSession* session, const std::string& sql, const std::st
             row.columnTypes[i] = column.DataType;
             switch (column.DataType) {
                 case 1:
-                    row.columnValues[i] = StringHelper::int2String(resultSet->getInt(i + 1));
+                    row.columnValues[i] = StringHelper::int2String(resultSet.getInt(i + 1));
                     break;
                 case 2:
-                    row.columnValues[i] = resultSet->getString(i + 1);
+                    row.columnValues[i] = resultSet.getString(i + 1);
                     break;
                 case 3:
-                    row.columnValues[i] = StringHelper::doubleTostring(resultSet->getDouble(i + 1));
+                    row.columnValues[i] = StringHelper::doubleTostring(resultSet.getDouble(i + 1));
                     break;
                 case 6:
                     metBlob = true;
@@ -116,10 +87,8 @@ ResultMsg runRowQuery(CVNSession* session, const std::string& sql, const std::st
         if (!metBlob) {
             rows.push_back(row);
         }
-    }
-
-    statement->releaseResultSet(resultSet);
-    connection->releaseStatement(statement);
+        return !metBlob;
+    });
     if (metBlob) {
         throw "Bolb 数据查询返回功能还未实现！";
     }
@@ -130,15 +99,13 @@ ResultMsg runRowQuery(CVNSession* session, const std::string& sql, const std::st
 
 ResultMsg InstanceDataManager::getITableData(std::string tableInnerName, std::list<IQueryCondition> conditions,
                                              std::list<ITableData>& rows, IOrderClause* order) {
-    ResultMsg result;
     if (_pSession == nullptr) {
-        result.msg = kNoSession;
-        return result;
+        return answers::noSession();
     }
     MTable table;
     getMTableCacheByInnerName(tableInnerName, table);
     if (table.ID < 1) {
-        return refused("元数据缓冲池未找到指定Table：" + tableInnerName);
+        return answers::refused("元数据缓冲池未找到指定Table：" + tableInnerName);
     }
 
     std::vector<MNormalColumn> columns;
@@ -149,36 +116,36 @@ ResultMsg InstanceDataManager::getITableData(std::string tableInnerName, std::li
     columns.push_back(idColumn);
     getMNormalColumnListByTableID(table.ID, columns);
 
-    result = checkQuery(columns, order);
-    if (result.code != 0) {
-        return result;
+    const ResultMsg checked = checkQuery(columns, order);
+    if (checked.code != 0) {
+        return checked;
     }
     const std::string sql = buildSelect(table.innerName, columns, conditions, order);
     std::cout << std::endl << sql << std::endl << std::endl;
-    return runRowQuery(_pSession, sql, tableInnerName, columns, rows);
+    return runRowQuery(*_pSession, sql, tableInnerName, columns, rows);
 }
 
 ResultMsg InstanceDataManager::getITableData(std::string tableName, std::vector<MNormalColumn> columns,
                                              std::list<IQueryCondition> conditions, std::list<ITableData>& rows,
                                              IOrderClause* order) {
-    ResultMsg result;
     if (_pSession == nullptr) {
-        result.msg = kNoSession;
-        return result;
+        return answers::noSession();
     }
-    if (!sqlguard::isPlainIdentifier(tableName)) {
-        return refused("表名不合法：" + tableName);
+    ResultMsg checked = sqlguard::checkTableName(tableName);
+    if (checked.code != 0) {
+        return checked;
     }
     for (const MNormalColumn& column : columns) {
-        if (!sqlguard::isPlainIdentifier(column.innerName)) {
-            return refused("列名不合法：" + column.innerName);
+        checked = sqlguard::checkColumnName(column.innerName);
+        if (checked.code != 0) {
+            return checked;
         }
     }
-    result = checkQuery(columns, order);
-    if (result.code != 0) {
-        return result;
+    checked = checkQuery(columns, order);
+    if (checked.code != 0) {
+        return checked;
     }
-    return runRowQuery(_pSession, buildSelect(tableName, columns, conditions, order), tableName, columns, rows);
+    return runRowQuery(*_pSession, buildSelect(tableName, columns, conditions, order), tableName, columns, rows);
 }
 
 }  // namespace CorvaneSpace

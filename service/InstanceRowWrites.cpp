@@ -5,33 +5,21 @@
 #include "CVNCommonTools/Logger.h"
 #include "CVNCommonTools/StringHelper.h"
 #include "service/CVNSession.h"
+#include "service/internal/ManagerAnswers.h"
 #include "service/internal/SqlGuard.h"
+#include "service/internal/SqlText.h"
+
+#include <vector>
 
 namespace CorvaneSpace {
 namespace {
 
-const char* const kNoSession = "_pSession = NULL !";
-
 enum class Statement { Insert, Update };
-
-ResultMsg refused(const std::string& message) {
-    ResultMsg result;
-    result.code = 1;
-    result.msg = message;
-    return result;
-}
-
-ResultMsg checkTable(const std::string& table) {
-    if (!sqlguard::isPlainIdentifier(table)) {
-        return refused("表名不合法：" + table);
-    }
-    return ResultMsg();
-}
 
 ResultMsg checkColumnCount(const ITableData& row) {
     if (row.columnCount > ITableData::MaxColumns) {
-        return refused("列数超出 " + StringHelper::int2String(ITableData::MaxColumns) + "：" +
-                       StringHelper::int2String(row.columnCount));
+        return answers::refused("列数超出 " + StringHelper::int2String(ITableData::MaxColumns) + "：" +
+                                StringHelper::int2String(row.columnCount));
     }
     return ResultMsg();
 }
@@ -54,29 +42,42 @@ ResultMsg renderValue(Statement statement, const std::string& column, int kind, 
             return ResultMsg();
         }
         if (!sqlguard::isNumericLiteral(value) && !sqlguard::isNullLiteral(value)) {
-            return refused("列 " + column + " 的值不是一个数值：" + value);
+            return answers::refused("列 " + column + " 的值不是一个数值：" + value);
         }
         rendered = value;
         return ResultMsg();
     }
     if (!sqlguard::isSqlLiteral(value)) {
-        return refused("列 " + column + " 的值不是一个 SQL 常量：" + value);
+        return answers::refused("列 " + column + " 的值不是一个 SQL 常量：" + value);
     }
     rendered = value;
     return ResultMsg();
 }
 
-// "  where " and the four texts of every condition back to back; nothing for
-// no conditions.
-std::string renderConditions(const std::list<IQueryCondition>& conditions) {
-    if (conditions.empty()) {
-        return std::string();
+// Checks the row, its table and column count and then the name and value
+// of each column in turn, and renders every value as the statement writes
+// it, in column order. The first refusal is returned.
+ResultMsg renderRow(Statement statement, const ITableData& row, std::vector<std::string>& values) {
+    ResultMsg result = sqlguard::checkTableName(row.tableName);
+    if (result.code == 0) {
+        result = checkColumnCount(row);
     }
-    std::string text = "  where ";
-    for (const IQueryCondition& c : conditions) {
-        text += c.column + c.compareOp + c.value + c.connector;
+    if (result.code != 0) {
+        return result;
     }
-    return text;
+    for (int i = 0; i < row.columnCount; ++i) {
+        result = sqlguard::checkColumnName(row.columnNames[i]);
+        if (result.code != 0) {
+            return result;
+        }
+        std::string rendered;
+        result = renderValue(statement, row.columnNames[i], row.columnTypes[i], row.columnValues[i], rendered);
+        if (result.code != 0) {
+            return result;
+        }
+        values.push_back(rendered);
+    }
+    return ResultMsg();
 }
 
 }  // namespace
@@ -84,34 +85,22 @@ std::string renderConditions(const std::list<IQueryCondition>& conditions) {
 ResultMsg InstanceDataManager::addITableData(ITableData row, int returnNewId) {
     std::shared_ptr<Logger> logger = Logger::getInstance();
     logger->log(Debug, "RUN: InstanceDataManager::addITableData()");
-    ResultMsg result;
     if (_pSession == nullptr) {
-        result.msg = kNoSession;
-        return result;
+        return answers::noSession();
     }
-    result = checkTable(row.tableName);
-    if (result.code == 0) {
-        result = checkColumnCount(row);
-    }
-    if (result.code != 0) {
-        return result;
+    std::vector<std::string> values;
+    const ResultMsg checked = renderRow(Statement::Insert, row, values);
+    if (checked.code != 0) {
+        return checked;
     }
 
     std::string names;
-    std::string values;
-    for (int i = 0; i < row.columnCount; ++i) {
-        if (!sqlguard::isPlainIdentifier(row.columnNames[i])) {
-            return refused("列名不合法：" + row.columnNames[i]);
-        }
-        std::string rendered;
-        result = renderValue(Statement::Insert, row.columnNames[i], row.columnTypes[i], row.columnValues[i], rendered);
-        if (result.code != 0) {
-            return result;
-        }
+    std::string valueList;
+    for (std::size_t i = 0; i < values.size(); ++i) {
         names += (i == 0 ? "" : ",") + row.columnNames[i];
-        values += (i == 0 ? "" : ",") + rendered;
+        valueList += (i == 0 ? "" : ",") + values[i];
     }
-    std::string sql = "insert into " + row.tableName + "(" + names + ") values(" + values + ");";
+    std::string sql = "insert into " + row.tableName + "(" + names + ") values(" + valueList + ");";
     if (returnNewId == 1) {
         sql += "select distinct last_insert_rowid() as rowid from " + row.tableName + ";";
     }
@@ -121,42 +110,28 @@ ResultMsg InstanceDataManager::addITableData(ITableData row, int returnNewId) {
 }
 
 ResultMsg InstanceDataManager::updateITableData(ITableData row, std::list<IQueryCondition> conditions) {
-    ResultMsg result;
     if (_pSession == nullptr) {
-        result.msg = kNoSession;
-        return result;
+        return answers::noSession();
     }
-    result = checkTable(row.tableName);
-    if (result.code == 0) {
-        result = checkColumnCount(row);
-    }
-    if (result.code != 0) {
-        return result;
+    std::vector<std::string> values;
+    const ResultMsg checked = renderRow(Statement::Update, row, values);
+    if (checked.code != 0) {
+        return checked;
     }
 
     std::string assignments;
-    for (int i = 0; i < row.columnCount; ++i) {
-        if (!sqlguard::isPlainIdentifier(row.columnNames[i])) {
-            return refused("列名不合法：" + row.columnNames[i]);
-        }
-        std::string rendered;
-        result = renderValue(Statement::Update, row.columnNames[i], row.columnTypes[i], row.columnValues[i], rendered);
-        if (result.code != 0) {
-            return result;
-        }
-        assignments += (i == 0 ? "" : ",") + row.columnNames[i] + "=" + rendered;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        assignments += (i == 0 ? "" : ",") + row.columnNames[i] + "=" + values[i];
     }
-    _pSession->addSqlStr("UPDATE  " + row.tableName + "  SET " + assignments + renderConditions(conditions) + ";");
+    _pSession->addSqlStr("UPDATE  " + row.tableName + "  SET " + assignments + sqltext::whereClause(conditions) + ";");
     return ResultMsg();
 }
 
 ResultMsg InstanceDataManager::deleteITableDataAll(std::string table) {
-    ResultMsg result;
     if (_pSession == nullptr) {
-        result.msg = kNoSession;
-        return result;
+        return answers::noSession();
     }
-    result = checkTable(table);
+    const ResultMsg result = sqlguard::checkTableName(table);
     if (result.code == 0) {
         _pSession->addSqlStr("delete from " + table + " ;");
     }
@@ -164,25 +139,21 @@ ResultMsg InstanceDataManager::deleteITableDataAll(std::string table) {
 }
 
 ResultMsg InstanceDataManager::deleteITableDataByCondition(std::string table, std::list<IQueryCondition> conditions) {
-    ResultMsg result;
     if (_pSession == nullptr) {
-        result.msg = kNoSession;
-        return result;
+        return answers::noSession();
     }
-    result = checkTable(table);
+    const ResultMsg result = sqlguard::checkTableName(table);
     if (result.code == 0) {
-        _pSession->addSqlStr("delete from " + table + renderConditions(conditions) + ";");
+        _pSession->addSqlStr("delete from " + table + sqltext::whereClause(conditions) + ";");
     }
     return result;
 }
 
 ResultMsg InstanceDataManager::deleteITableDataById(std::string table, int id) {
-    ResultMsg result;
     if (_pSession == nullptr) {
-        result.msg = kNoSession;
-        return result;
+        return answers::noSession();
     }
-    result = checkTable(table);
+    const ResultMsg result = sqlguard::checkTableName(table);
     if (result.code == 0) {
         _pSession->addSqlStr("delete from " + table + " where ID = " + StringHelper::int2String(id) + ";");
     }

@@ -5,10 +5,10 @@
 #include "service/InstanceDataManager.h"
 
 #include "CVNCommonTools/StringHelper.h"
-#include "connection/ConnectionI.h"
 #include "connection/ResultSetI.h"
-#include "connection/StatementI.h"
 #include "service/CVNSession.h"
+#include "service/internal/ManagerAnswers.h"
+#include "service/internal/QueryRead.h"
 #include "service/internal/SqlGuard.h"
 #include "service/internal/TransactionScope.h"
 
@@ -16,30 +16,6 @@
 
 namespace CorvaneSpace {
 namespace {
-
-const char* const kNoSession = "_pSession = NULL !";
-
-ResultMsg noSession() {
-    ResultMsg result;
-    result.msg = kNoSession;
-    return result;
-}
-
-ResultMsg refused(const std::string& message) {
-    ResultMsg result;
-    result.code = 1;
-    result.msg = message;
-    return result;
-}
-
-// Code 0 when the name may stand unquoted in a statement.
-ResultMsg checkTableName(const std::string& name) {
-    return sqlguard::isPlainIdentifier(name) ? ResultMsg() : refused("表名不合法：" + name);
-}
-
-ResultMsg checkColumnName(const std::string& name) {
-    return sqlguard::isPlainIdentifier(name) ? ResultMsg() : refused("列名不合法：" + name);
-}
 
 // The physical name of a table or column definition: its inner name without
 // blanks at the ends, or its Name as it stands when nothing is left.
@@ -95,8 +71,8 @@ bool isPlainTypeText(const std::string& type) {
     for (char ch : type) {
         const unsigned char c = static_cast<unsigned char>(ch);
         const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c >= 0x80 ||
-                        c == '_' || c == '$' || c == ' ' || c == '(' || c == ')' || c == ',' || c == '+' ||
-                        c == '-' || c == '.';
+                        c == '_' || c == '$' || c == ' ' || c == '(' || c == ')' || c == ',' || c == '+' || c == '-' ||
+                        c == '.';
         if (!ok) {
             return false;
         }
@@ -115,38 +91,20 @@ struct ReportedColumn {
 // table order, and appends them to columns. The result is the query's;
 // gotStatement is false when the connection gave no statement, and then
 // nothing was read. A table that does not exist has no columns.
-ResultMsg readColumns(CVNSession* session, const std::string& table, std::vector<ReportedColumn>& columns,
+ResultMsg readColumns(CVNSession& session, const std::string& table, std::vector<ReportedColumn>& columns,
                       bool& gotStatement) {
+    const std::string sql = "PRAGMA table_info(" + table + ")";
     ResultMsg result;
-    ConnectionI* connection = session->getPConnection();
-    StatementI* statement = nullptr;
-    if (connection != nullptr) {
-        connection->createStatement(statement);
-    }
-    gotStatement = statement != nullptr;
-    if (statement == nullptr) {
-        if (connection != nullptr) {
-            connection->releaseStatement(statement);
+    gotStatement = queryread::readRows(session, sql, result, [&columns](const ResultSetI& row) {
+        ReportedColumn column;
+        column.position = row.getInt(1);
+        column.name = row.getString(2);
+        if (StringHelper::strToUpper(column.name) == "ID") {
+            return;
         }
-        return result;
-    }
-    statement->setSql("PRAGMA table_info(" + table + ")");
-    ResultSetI* rows = nullptr;
-    result = statement->executeQuery(rows);
-    if (rows != nullptr) {
-        while (rows->next()) {
-            ReportedColumn column;
-            column.position = rows->getInt(1);
-            column.name = rows->getString(2);
-            if (StringHelper::strToUpper(column.name) == "ID") {
-                continue;
-            }
-            column.declaredType = rows->getString(3);
-            columns.push_back(column);
-        }
-        statement->releaseResultSet(rows);
-    }
-    connection->releaseStatement(statement);
+        column.declaredType = row.getString(3);
+        columns.push_back(column);
+    });
     return result;
 }
 
@@ -176,10 +134,10 @@ const char* const kTempTable = "temptemptemp";
 
 ResultMsg InstanceDataManager::addMTableInstance(MTable table, std::list<MNormalColumn> columns) {
     if (_pSession == nullptr) {
-        return noSession();
+        return answers::noSession();
     }
     const std::string tableName = physicalName(table.innerName, table.Name);
-    ResultMsg result = checkTableName(tableName);
+    ResultMsg result = sqlguard::checkTableName(tableName);
     if (result.code != 0) {
         return result;
     }
@@ -187,7 +145,7 @@ ResultMsg InstanceDataManager::addMTableInstance(MTable table, std::list<MNormal
     bool first = true;
     for (const MNormalColumn& column : columns) {
         const std::string columnName = physicalName(column.innerName, column.Name);
-        result = checkColumnName(columnName);
+        result = sqlguard::checkColumnName(columnName);
         if (result.code != 0) {
             return result;
         }
@@ -199,11 +157,11 @@ ResultMsg InstanceDataManager::addMTableInstance(MTable table, std::list<MNormal
 
 ResultMsg InstanceDataManager::addNormalColumnInstance(std::string tableName, MNormalColumn column) {
     if (_pSession == nullptr) {
-        return noSession();
+        return answers::noSession();
     }
-    ResultMsg result = checkTableName(tableName);
+    ResultMsg result = sqlguard::checkTableName(tableName);
     if (result.code == 0) {
-        result = checkColumnName(column.innerName);
+        result = sqlguard::checkColumnName(column.innerName);
     }
     if (result.code != 0) {
         return result;
@@ -218,14 +176,14 @@ ResultMsg InstanceDataManager::addNormalColumnInstance(std::string tableName, MN
 ResultMsg InstanceDataManager::renameNormalColumnInstance(std::string tableName, std::string oldName,
                                                           std::string newName) {
     if (_pSession == nullptr) {
-        return noSession();
+        return answers::noSession();
     }
-    ResultMsg result = checkTableName(tableName);
+    ResultMsg result = sqlguard::checkTableName(tableName);
     if (result.code == 0) {
-        result = checkColumnName(oldName);
+        result = sqlguard::checkColumnName(oldName);
     }
     if (result.code == 0) {
-        result = checkColumnName(newName);
+        result = sqlguard::checkColumnName(newName);
     }
     if (result.code != 0) {
         return result;
@@ -236,11 +194,11 @@ ResultMsg InstanceDataManager::renameNormalColumnInstance(std::string tableName,
 
 ResultMsg InstanceDataManager::renameTableInstance(std::string oldName, std::string newName) {
     if (_pSession == nullptr) {
-        return noSession();
+        return answers::noSession();
     }
-    ResultMsg result = checkTableName(oldName);
+    ResultMsg result = sqlguard::checkTableName(oldName);
     if (result.code == 0) {
-        result = checkTableName(newName);
+        result = sqlguard::checkTableName(newName);
     }
     if (result.code != 0) {
         return result;
@@ -250,9 +208,9 @@ ResultMsg InstanceDataManager::renameTableInstance(std::string oldName, std::str
 
 ResultMsg InstanceDataManager::delTableInstance(std::string tableName) {
     if (_pSession == nullptr) {
-        return noSession();
+        return answers::noSession();
     }
-    ResultMsg result = checkTableName(tableName);
+    ResultMsg result = sqlguard::checkTableName(tableName);
     if (result.code != 0) {
         return result;
     }
@@ -264,15 +222,15 @@ ResultMsg InstanceDataManager::delTableInstance(std::string tableName) {
 // failed step leaves the table exactly as it was and no temptemptemp behind.
 ResultMsg InstanceDataManager::delNormalColumnInstance(std::string tableName, std::string columnName) {
     if (_pSession == nullptr) {
-        return noSession();
+        return answers::noSession();
     }
-    ResultMsg result = checkTableName(tableName);
+    ResultMsg result = sqlguard::checkTableName(tableName);
     if (result.code != 0) {
         return result;
     }
     std::vector<ReportedColumn> columns;
     bool gotStatement = false;
-    result = readColumns(_pSession, tableName, columns, gotStatement);
+    result = readColumns(*_pSession, tableName, columns, gotStatement);
     if (!gotStatement) {
         result.code = 1;
         result.msg.clear();
@@ -290,9 +248,9 @@ ResultMsg InstanceDataManager::delNormalColumnInstance(std::string tableName, st
         }
         // The names and types come from the file; they are written back
         // unquoted, so they must not be able to change the statements.
-        result = checkColumnName(column.name);
+        result = sqlguard::checkColumnName(column.name);
         if (result.code == 0 && !isPlainTypeText(column.declaredType)) {
-            result = refused("列类型不合法：" + column.declaredType);
+            result = answers::refused("列类型不合法：" + column.declaredType);
         }
         if (result.code != 0) {
             return result;
@@ -306,8 +264,8 @@ ResultMsg InstanceDataManager::delNormalColumnInstance(std::string tableName, st
     if (!scope.isOpen()) {
         return scope.beginResult();
     }
-    _pSession->addSqlStr(createTableText(kTempTable, definitions) + "insert into " + kTempTable + "(" +
-                         copiedColumns + ") select " + copiedColumns + " from " + tableName + ";");
+    _pSession->addSqlStr(createTableText(kTempTable, definitions) + "insert into " + kTempTable + "(" + copiedColumns +
+                         ") select " + copiedColumns + " from " + tableName + ";");
     result = _pSession->commit();
     if (result.code != 0) {
         return result;
@@ -320,21 +278,20 @@ ResultMsg InstanceDataManager::delNormalColumnInstance(std::string tableName, st
     if (result.code != 0) {
         return result;
     }
-    const ResultMsg kept = scope.commit();
-    return kept.code != 0 ? kept : result;
+    return scope.commitWith(result);
 }
 
 ResultMsg InstanceDataManager::getColumnInfo(std::string tableName, std::list<MNormalColumn>& columns) {
     if (_pSession == nullptr) {
-        return noSession();
+        return answers::noSession();
     }
-    ResultMsg result = checkTableName(tableName);
+    ResultMsg result = sqlguard::checkTableName(tableName);
     if (result.code != 0) {
         return result;
     }
     std::vector<ReportedColumn> reported;
     bool gotStatement = false;
-    result = readColumns(_pSession, tableName, reported, gotStatement);
+    result = readColumns(*_pSession, tableName, reported, gotStatement);
     for (const ReportedColumn& r : reported) {
         MNormalColumn column;
         column.ID = r.position;

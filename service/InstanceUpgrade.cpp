@@ -8,7 +8,11 @@
 #include "service/CVNService.h"
 #include "service/CVNSession.h"
 #include "service/MetaDataManager.h"
-#include "service/ServiceSettings.h"
+#include "service/internal/InformationRow.h"
+#include "service/internal/ManagerAnswers.h"
+#include "service/internal/MetaLibrarySession.h"
+#include "service/internal/SessionCommit.h"
+#include "service/internal/TableRowBuilder.h"
 #include "service/internal/TransactionScope.h"
 
 namespace CorvaneSpace {
@@ -104,11 +108,10 @@ ResultMsg compareSets(const MMetaDataSet& target, const MMetaDataSet& cache, std
 // version and the cache stay as they were. On success the result is that of
 // the reload of the cache.
 ResultMsg InstanceDataManager::upgradeVersion(int targetVersion) {
-    ResultMsg result;
     if (_pSession == nullptr) {
-        result.msg = "_pSession = NULL !";
-        return result;
+        return answers::noSession();
     }
+    ResultMsg result;
     if (_metaDataCache.tableList.empty()) {
         result = initialMetaDataCache();
         if (result.code != 0) {
@@ -123,22 +126,17 @@ ResultMsg InstanceDataManager::upgradeVersion(int targetVersion) {
     if (service == nullptr) {
         return failed(1, "会话没有所属的服务，无法打开元数据库以升级");
     }
-    const std::string metaModelPath = service->getPSettings()->metaModelPath;
-    CVNSession* metaSession = nullptr;
-    result = service->createSession(metaModelPath, metaSession);
-    if (result.code != 0 || metaSession == nullptr) {
-        delete metaSession;
-        return result;
-    }
-    MetaDataManager* metaManager = nullptr;
-    metaSession->createMetaDataManager(metaManager);
     MMetaDataSet toMMetaDataSet;
-    // The cached name was read back as UTF-8; the read converts the name it
-    // is given, so it gets the GBK form.
-    result = metaManager->getMetaDataByVersion(targetVersion, StringHelper::UTF8ToGBK(_metaDataCache.entityModel.Name),
-                                               toMMetaDataSet);
-    metaManager->deletePSession();
-    delete metaManager;
+    {
+        MetaLibrarySession library(*service);
+        if (!library.isOpen()) {
+            return library.openResult();
+        }
+        // The cached name was read back as UTF-8; the read converts the name
+        // it is given, so it gets the GBK form.
+        result = library.manager().getMetaDataByVersion(
+            targetVersion, StringHelper::UTF8ToGBK(_metaDataCache.entityModel.Name), toMMetaDataSet);
+    }
     if (result.code != 0) {
         return failed(result.code, "获取目标版本的元数据失败！" + result.msg);
     }
@@ -174,20 +172,9 @@ ResultMsg InstanceDataManager::upgradeVersion(int targetVersion) {
             }
         }
 
-        ITableData versionRow;
-        versionRow.tableName = "T_I_EntityModelInstanceInfo";
-        versionRow.columnCount = 1;
-        versionRow.columnNames[0] = "version";
-        versionRow.columnTypes[0] = 1;
-        versionRow.columnValues[0] = StringHelper::int2String(targetVersion);
-        IQueryCondition firstRow;
-        firstRow.column = "ID";
-        firstRow.compareOp = "=";
-        firstRow.value = "1";
-        result = updateITableData(versionRow, {firstRow});
-        if (result.code == 0) {
-            result = _pSession->commit();
-        }
+        TableRowBuilder versionRow(kInformationTable);
+        versionRow.number("version", targetVersion);
+        result = commitUnlessRefused(*_pSession, updateITableData(versionRow.row(), {queryCondition("ID", "=", "1")}));
         if (result.code != 0) {
             return result;
         }

@@ -3,58 +3,15 @@
 #include "service/MetaDataManager.h"
 
 #include "CVNCommonTools/StringHelper.h"
-#include "connection/ConnectionI.h"
 #include "connection/ResultSetI.h"
-#include "connection/StatementI.h"
-#include "service/CVNSession.h"
 #include "service/InstanceDataManager.h"
+#include "service/internal/ManagerAnswers.h"
+#include "service/internal/QueryRead.h"
+#include "service/internal/SessionCommit.h"
+#include "service/internal/TableRowBuilder.h"
 
 namespace CorvaneSpace {
 namespace {
-
-const char* const kNoSession = "_pSession = NULL !";
-
-ResultMsg noSession() {
-    ResultMsg result;
-    result.msg = kNoSession;
-    return result;
-}
-
-ResultMsg refused(const std::string& message) {
-    ResultMsg result;
-    result.code = 1;
-    result.msg = message;
-    return result;
-}
-
-// Runs one query on a statement of its own and hands every row to onRow.
-// Returns false, leaving result as it was, when no statement can be had;
-// otherwise result is executeQuery's. Result set and statement are given
-// back on every path.
-template <typename OnRow>
-bool runQuery(CVNSession* session, const std::string& sql, ResultMsg& result, OnRow onRow) {
-    ConnectionI* connection = session->getPConnection();
-    if (connection == nullptr) {
-        return false;
-    }
-    StatementI* statement = nullptr;
-    connection->createStatement(statement);
-    if (statement == nullptr) {
-        connection->releaseStatement(statement);
-        return false;
-    }
-    statement->setSql(sql);
-    ResultSetI* rows = nullptr;
-    result = statement->executeQuery(rows);
-    if (rows != nullptr) {
-        while (rows->next()) {
-            onRow(*rows);
-        }
-    }
-    statement->releaseResultSet(rows);
-    connection->releaseStatement(statement);
-    return true;
-}
 
 // The 25 columns of a definition, in the order the reads select them:
 // ID ... innerName (1-20), T_M_EntityModelID (21), isFindKey ... (22-25).
@@ -91,40 +48,30 @@ void readColumn(const ResultSetI& rs, MNormalColumn& c, bool withModelId) {
     c.interfaceAttrType = rs.getInt(next);
 }
 
-void addNumber(ITableData& row, const std::string& name, int value) {
-    row.columnNames[row.columnCount] = name;
-    row.columnTypes[row.columnCount] = 1;
-    row.columnValues[row.columnCount] = StringHelper::int2String(value);
-    ++row.columnCount;
-}
-
-void addText(ITableData& row, const std::string& name, const std::string& value) {
-    row.columnNames[row.columnCount] = name;
-    row.columnTypes[row.columnCount] = 2;
-    row.columnValues[row.columnCount] = value;
-    ++row.columnCount;
-}
-
-ITableData emptyRow() {
-    ITableData row;
-    row.tableName = "T_M_NormalColumn";
-    row.columnCount = 0;
-    return row;
-}
-
-std::list<IQueryCondition> whereIdIs(int id) {
-    IQueryCondition c;
-    c.column = "id";
-    c.compareOp = "=";
-    c.value = StringHelper::int2String(id);
-    return {c};
+// The columns from Name to T_M_EntityTableID, which the add and the update
+// write alike; the spellings of the columns after them differ.
+TableRowBuilder& leadingColumns(TableRowBuilder& row, const MNormalColumn& column) {
+    return row.text("Name", column.Name)
+        .number("Version", column.Version)
+        .text("Description", column.Description)
+        .text("DefaultValue", column.DefaultValue)
+        .number("DataType", column.DataType)
+        .number("isIndex", column.isIndex)
+        .number("isOnly", column.isOnly)
+        .number("isAutoIncrement", column.isAutoIncrement)
+        .number("MaxLength", column.MaxLength)
+        .number("MinLength", column.MinLength)
+        .number("NumLength", column.NumLength)
+        .number("NumPresision", column.NumPresision)
+        .number("T_M_EntityViewID", column.T_M_EntityViewID)
+        .number("T_M_EntityTableID", column.T_M_EntityTableID);
 }
 
 }  // namespace
 
 ResultMsg MetaDataManager::addMNormalColumn(MNormalColumn column) {
     if (_pSession == nullptr) {
-        return noSession();
+        return answers::noSession();
     }
     if (column.addVersion < 1) {
         column.addVersion = column.Version;
@@ -135,113 +82,77 @@ ResultMsg MetaDataManager::addMNormalColumn(MNormalColumn column) {
         innerName = column.Name + "_" + StringHelper::int2String(column.Version);
     }
 
-    ITableData row = emptyRow();
-    row.columnNames[0] = "ID";
-    row.columnTypes[0] = 1;
-    row.columnValues[0] = "NULL";
-    row.columnCount = 1;
-    addText(row, "Name", column.Name);
-    addNumber(row, "Version", column.Version);
-    addText(row, "Description", column.Description);
-    addText(row, "DefaultValue", column.DefaultValue);
-    addNumber(row, "DataType", column.DataType);
-    addNumber(row, "isIndex", column.isIndex);
-    addNumber(row, "isOnly", column.isOnly);
-    addNumber(row, "isAutoIncrement", column.isAutoIncrement);
-    addNumber(row, "MaxLength", column.MaxLength);
-    addNumber(row, "MinLength", column.MinLength);
-    addNumber(row, "NumLength", column.NumLength);
-    addNumber(row, "NumPresision", column.NumPresision);
-    addNumber(row, "T_M_EntityViewID", column.T_M_EntityViewID);
-    addNumber(row, "T_M_EntityTableID", column.T_M_EntityTableID);
-    addNumber(row, "IsDeleted", column.isDeleted);
-    addNumber(row, "addVersion", column.addVersion);
-    addNumber(row, "delVersion", column.delVersion);
-    addText(row, "DisplayName", column.DisplayName);
-    addText(row, "innerName", innerName);
-    addNumber(row, "IsFindKey", column.isFindKey);
-    addNumber(row, "FkType", column.FkType);
-    addNumber(row, "FkTableID", column.FkTableID);
-    addNumber(row, "interfaceAttrType", column.interfaceAttrType);
-
+    TableRowBuilder row("T_M_NormalColumn");
+    row.add("ID", 1, "NULL");
+    leadingColumns(row, column)
+        .number("IsDeleted", column.isDeleted)
+        .number("addVersion", column.addVersion)
+        .number("delVersion", column.delVersion)
+        .text("DisplayName", column.DisplayName)
+        .text("innerName", innerName)
+        .number("IsFindKey", column.isFindKey)
+        .number("FkType", column.FkType)
+        .number("FkTableID", column.FkTableID)
+        .number("interfaceAttrType", column.interfaceAttrType);
     InstanceDataManager writer(_pSession, 0);
-    ResultMsg rendered = writer.addITableData(row, 1);
-    if (rendered.code != 0) {
-        // Committing now would report whatever else was pending as this add.
-        return rendered;
-    }
-    return _pSession->commit();
+    return commitUnlessRefused(*_pSession, writer.addITableData(row.row(), 1));
 }
 
 ResultMsg MetaDataManager::updateMNormalColumn(MNormalColumn column) {
     if (_pSession == nullptr) {
-        return noSession();
+        return answers::noSession();
     }
-    ITableData row = emptyRow();
-    addText(row, "Name", column.Name);
-    addNumber(row, "Version", column.Version);
-    addText(row, "Description", column.Description);
-    addText(row, "DefaultValue", column.DefaultValue);
-    addNumber(row, "DataType", column.DataType);
-    addNumber(row, "isIndex", column.isIndex);
-    addNumber(row, "isOnly", column.isOnly);
-    addNumber(row, "isAutoIncrement", column.isAutoIncrement);
-    addNumber(row, "MaxLength", column.MaxLength);
-    addNumber(row, "MinLength", column.MinLength);
-    addNumber(row, "NumLength", column.NumLength);
-    addNumber(row, "NumPresision", column.NumPresision);
-    addNumber(row, "T_M_EntityViewID", column.T_M_EntityViewID);
-    addNumber(row, "T_M_EntityTableID", column.T_M_EntityTableID);
-    addNumber(row, "isDeleted", column.isDeleted);
-    addNumber(row, "addVersion", column.addVersion);
-    addNumber(row, "delVersion", column.delVersion);
-    addText(row, "displayName", column.DisplayName);
-    addText(row, "innerName", column.innerName);
-    addNumber(row, "isFindKey", column.isFindKey);
-    addNumber(row, "FkType", column.FkType);
-    addNumber(row, "FkTableID", column.FkTableID);
-    addNumber(row, "interfaceAttrType", column.interfaceAttrType);
-
+    TableRowBuilder row("T_M_NormalColumn");
+    leadingColumns(row, column)
+        .number("isDeleted", column.isDeleted)
+        .number("addVersion", column.addVersion)
+        .number("delVersion", column.delVersion)
+        .text("displayName", column.DisplayName)
+        .text("innerName", column.innerName)
+        .number("isFindKey", column.isFindKey)
+        .number("FkType", column.FkType)
+        .number("FkTableID", column.FkTableID)
+        .number("interfaceAttrType", column.interfaceAttrType);
     // Stays in the buffer: it runs with the session's next commit.
     InstanceDataManager writer(_pSession, 0);
-    return writer.updateITableData(row, whereIdIs(column.ID));
+    return writer.updateITableData(row.row(), {queryCondition("id", "=", column.ID)});
 }
 
 ResultMsg MetaDataManager::delMNormalColumnById(int columnId, int modelId) {
     if (_pSession == nullptr) {
-        return noSession();
+        return answers::noSession();
     }
     MNormalColumn colInDb;
     getMNormalColumnById(columnId, colInDb);
     if (colInDb.ID <= 0) {
-        return refused("该nomalColumn不存在，无法删除！");
+        return answers::refused("该nomalColumn不存在，无法删除！");
     }
     MTable tableOwner;
     getMTableById(colInDb.T_M_EntityTableID, tableOwner);
     if (tableOwner.ID <= 0) {
-        return refused("所属Table不存在，无法保存！");
+        return answers::refused("所属Table不存在，无法保存！");
     }
     MEntityModel entitymodel;
     getEntityModelByID(modelId, entitymodel);
     if (entitymodel.ID <= 0) {
         // Writing the Version of a model version that does not exist (0)
         // would bring a column deleted earlier back into every version.
-        return refused("数据模型不存在：" + StringHelper::int2String(modelId) + "，无法删除NormalColumn！");
+        return answers::refused("数据模型不存在：" + StringHelper::int2String(modelId) + "，无法删除NormalColumn！");
     }
     if (entitymodel.isVersionLocked == 1) {
-        return refused("该MNormalColumn所属数据模型已经定版，不允许删除NormalColumn!");
+        return answers::refused("该MNormalColumn所属数据模型已经定版，不允许删除NormalColumn!");
     }
 
-    ITableData row = emptyRow();
-    addNumber(row, "delVersion", entitymodel.Version);
+    TableRowBuilder row("T_M_NormalColumn");
+    row.number("delVersion", entitymodel.Version);
     // Stays in the buffer: it runs with the session's next commit.
     InstanceDataManager writer(_pSession, 0);
-    return writer.updateITableData(row, whereIdIs(columnId));
+    return writer.updateITableData(row.row(), {queryCondition("id", "=", columnId)});
 }
 
 ResultMsg MetaDataManager::getMNormalColumnById(int columnId, MNormalColumn& column) {
     if (_pSession == nullptr) {
-        return noSession();
+        return answers::noSession();
     }
     const std::string sql =
         "SELECT ID,Name,Version,Description,DefaultValue,DataType,isIndex,isOnly,isAutoIncrement,MaxLength,"
@@ -249,14 +160,12 @@ ResultMsg MetaDataManager::getMNormalColumnById(int columnId, MNormalColumn& col
         "DisplayName , innerName,T_M_EntityModelID, isFindKey, FkType, FkTableID, interfaceAttrType "
         "from T_M_NormalColumn where id = " +
         StringHelper::int2String(columnId) + " ; ";
-    ResultMsg result;
-    runQuery(_pSession, sql, result, [&column](const ResultSetI& rs) { readColumn(rs, column, true); });
-    return result;
+    return queryread::readRows(*_pSession, sql, [&column](const ResultSetI& rs) { readColumn(rs, column, true); });
 }
 
 ResultMsg MetaDataManager::getMNormalColumnListByTableId(int tableId, std::list<MNormalColumn>& columns) {
     if (_pSession == nullptr) {
-        return noSession();
+        return answers::noSession();
     }
     const std::string sql =
         "SELECT \tID,Name,Version,Description,DefaultValue,DataType,isIndex,isOnly,isAutoIncrement,MaxLength,"
@@ -264,19 +173,17 @@ ResultMsg MetaDataManager::getMNormalColumnListByTableId(int tableId, std::list<
         "DisplayName, innerName,T_M_EntityModelID, isFindKey, FkType, FkTableID, interfaceAttrType "
         "from T_M_NormalColumn where T_M_EntityTableID = " +
         StringHelper::int2String(tableId) + " ; ";
-    ResultMsg result;
-    runQuery(_pSession, sql, result, [&columns](const ResultSetI& rs) {
+    return queryread::readRows(*_pSession, sql, [&columns](const ResultSetI& rs) {
         MNormalColumn column;
         readColumn(rs, column, true);
         columns.push_back(column);
     });
-    return result;
 }
 
 ResultMsg MetaDataManager::getMNormalColumnListByEntityModelId(int modelId, std::list<MNormalColumn>& columns,
                                                                int mode) {
     if (_pSession == nullptr) {
-        return noSession();
+        return answers::noSession();
     }
     MEntityModel currEntityModel;
     ResultMsg result = getEntityModelByID(modelId, currEntityModel);
@@ -293,7 +200,8 @@ ResultMsg MetaDataManager::getMNormalColumnListByEntityModelId(int modelId, std:
         "where B.T_M_EntityModelID = " +
         id + "  and A.T_M_EntityTableID = B.T_M_EntityTableID and A.addVersion <= " + version +
         "  and (( A.delVersion=0) or ( A.delVersion> " + version + ")) ; ";
-    runQuery(_pSession, visible, result, [&columns](const ResultSetI& rs) {
+    // Without a statement for a read the result stays that of the one before.
+    queryread::readRows(*_pSession, visible, result, [&columns](const ResultSetI& rs) {
         MNormalColumn column;
         readColumn(rs, column, false);
         columns.push_back(column);
@@ -318,7 +226,7 @@ ResultMsg MetaDataManager::getMNormalColumnListByEntityModelId(int modelId, std:
             "from T_M_NormalColumn where T_M_EntityModelID = " +
             id + " ; ";
     }
-    runQuery(_pSession, fallback, result, [&columns](const ResultSetI& rs) {
+    queryread::readRows(*_pSession, fallback, result, [&columns](const ResultSetI& rs) {
         MNormalColumn column;
         readColumn(rs, column, true);
         columns.push_back(column);
@@ -328,7 +236,7 @@ ResultMsg MetaDataManager::getMNormalColumnListByEntityModelId(int modelId, std:
 
 ResultMsg MetaDataManager::getMetaDataByVersion(int version, std::string modelName, MMetaDataSet& metaData) {
     if (_pSession == nullptr) {
-        return noSession();
+        return answers::noSession();
     }
     ResultMsg rm1 = getEntityModelByVersion(version, modelName, metaData.entityModel);
     ResultMsg rm2 = getMTableListByEntityModelId(metaData.entityModel.ID, metaData.tableList);

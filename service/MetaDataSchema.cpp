@@ -4,6 +4,7 @@
 
 #include "service/CVNSession.h"
 #include "service/InstanceDataManager.h"
+#include "service/internal/ManagerAnswers.h"
 #include "service/internal/TransactionScope.h"
 
 #include <list>
@@ -83,11 +84,10 @@ MNormalColumn columnOf(const ColumnSpec& spec) {
 // scope, so the first statement the database refuses (a table that exists
 // already, for one) undoes everything and its failure is returned.
 ResultMsg MetaDataManager::createMetaDataDBTables() {
-    ResultMsg result;
     if (_pSession == nullptr) {
-        result.msg = "_pSession = NULL !";
-        return result;
+        return answers::noSession();
     }
+    ResultMsg result;
     InstanceDataManager* made = nullptr;
     _pSession->createInstanceDataManager(made, 0);
     if (made == nullptr) {

@@ -1,5 +1,7 @@
 #include "service/internal/SqlGuard.h"
 
+#include "service/internal/ManagerAnswers.h"
+
 namespace CorvaneSpace {
 namespace sqlguard {
 namespace {
@@ -140,6 +142,14 @@ bool isSqlLiteral(const std::string& value) {
 
 bool isOrderDirection(const std::string& direction) {
     return direction.empty() || equalsIgnoringAsciiCase(direction, "asc") || equalsIgnoringAsciiCase(direction, "desc");
+}
+
+ResultMsg checkTableName(const std::string& name) {
+    return isPlainIdentifier(name) ? ResultMsg() : answers::refused("表名不合法：" + name);
+}
+
+ResultMsg checkColumnName(const std::string& name) {
+    return isPlainIdentifier(name) ? ResultMsg() : answers::refused("列名不合法：" + name);
 }
 
 }  // namespace sqlguard

@@ -1,6 +1,8 @@
 #ifndef SERVICE_SQLGUARD_H
 #define SERVICE_SQLGUARD_H
 
+#include "CVNCommonTools/ResultMsg.h"
+
 #include <string>
 
 namespace CorvaneSpace {
@@ -27,6 +29,11 @@ bool isSqlLiteral(const std::string& value);
 
 // An order direction: empty, "asc" or "desc", in any case.
 bool isOrderDirection(const std::string& direction);
+
+// The answers of the managers to a name: code 0 when isPlainIdentifier,
+// otherwise code 1 with a message that names the text.
+ResultMsg checkTableName(const std::string& name);
+ResultMsg checkColumnName(const std::string& name);
 
 }  // namespace sqlguard
 }  // namespace CorvaneSpace

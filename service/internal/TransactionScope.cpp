@@ -34,6 +34,11 @@ ResultMsg TransactionScope::commit() {
     return result;
 }
 
+ResultMsg TransactionScope::commitWith(const ResultMsg& result) {
+    const ResultMsg kept = commit();
+    return kept.code != 0 ? kept : result;
+}
+
 void TransactionScope::rollback() {
     if (_open) {
         _session->getPConnection()->rollback();

@@ -17,7 +17,7 @@ class CVNSession;
 //   TransactionScope scope(_pSession);
 //   if (!scope.isOpen()) return scope.beginResult();
 //   ... inner commits, returning on the first failure ...
-//   return scope.commit();  // or the last inner result when commit() is 0
+//   return scope.commit();  // or scope.commitWith(lastInnerResult)
 class TransactionScope {
 public:
     explicit TransactionScope(CVNSession* session);
@@ -33,6 +33,9 @@ public:
     // Keeps the work. A failed commit rolls the scope back and returns the
     // failure; with no open scope it returns code 1.
     ResultMsg commit();
+    // Keeps the work like commit(); returns the commit's failure, or result
+    // when the commit succeeded.
+    ResultMsg commitWith(const ResultMsg& result);
     // Undoes the work now (also done by the destructor).
     void rollback();
 

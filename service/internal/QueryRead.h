@@ -1,0 +1,41 @@
+#ifndef SERVICE_INTERNAL_QUERYREAD_H
+#define SERVICE_INTERNAL_QUERYREAD_H
+
+#include "CVNCommonTools/ResultMsg.h"
+
+#include <functional>
+#include <string>
+
+namespace CorvaneSpace {
+
+class CVNSession;
+class ResultSetI;
+
+namespace queryread {
+
+// The reads of the managers: sql, one query, runs at once on a statement of
+// its own on the session's connection (outside the session's buffer, so it
+// sees committed rows only), and its rows go to onRow in order. Result set
+// and statement are given back on every path.
+//
+// "No statement" means the session has no connection or the connection
+// handed out none; then nothing runs and onRow is never called.
+
+// Hands rows to onRow for as long as it returns true. With no statement it
+// returns false and leaves result as it was; otherwise result is the
+// query's and it returns true.
+bool readRowsWhile(CVNSession& session, const std::string& sql, ResultMsg& result,
+                   const std::function<bool(const ResultSetI&)>& onRow);
+
+// Hands every row to onRow; returns and sets result as readRowsWhile.
+bool readRows(CVNSession& session, const std::string& sql, ResultMsg& result,
+              const std::function<void(const ResultSetI&)>& onRow);
+
+// Hands every row to onRow and returns the query's result, or code 0 with
+// an empty message when there was no statement.
+ResultMsg readRows(CVNSession& session, const std::string& sql, const std::function<void(const ResultSetI&)>& onRow);
+
+}  // namespace queryread
+}  // namespace CorvaneSpace
+
+#endif
