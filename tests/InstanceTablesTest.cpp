@@ -1,14 +1,11 @@
 #include "service/InstanceDataManager.h"
 
-#include "service/CVNService.h"
-#include "service/CVNSession.h"
-#include "support/ProcessLogTest.h"
+#include "support/InstanceManagerTest.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <list>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,70 +39,29 @@ std::list<MNormalColumn> exampleColumns() {
 }  // namespace
 
 // A session on "inst.db" with an instance data manager on it.
-class InstanceTablesTest : public cvntest::FreshProcessLogTest {
+class InstanceTablesTest : public cvntest::InstanceManagerTest {
 protected:
-    void SetUp() override {
-        FreshProcessLogTest::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
-        service_ = std::make_unique<CVNService>();
-        ASSERT_EQ(service_->createSession("inst.db", session_).code, 0);
-        manager_ = std::make_unique<InstanceDataManager>(session_, 0);
-    }
-
-    void TearDown() override {
-        manager_.reset();
-        delete session_;
-        service_.reset();
-        FreshProcessLogTest::TearDown();
-    }
-
-    // Runs an operation; echo_ receives what it printed without the last line end.
-    ResultMsg echoed(const std::function<ResultMsg()>& operation) {
-        testing::internal::CaptureStdout();
-        ResultMsg r = operation();
-        echo_ = testing::internal::GetCapturedStdout();
-        if (!echo_.empty() && echo_.back() == '\n') {
-            echo_.pop_back();
-        }
-        return r;
-    }
-
-    ResultMsg run(const std::string& sql) {
-        session_->addSqlStr(sql);
-        return echoed([this] { return session_->commit(); });
-    }
-
-    // "name;type;" of every column of the table, in table order.
-    std::string columnsOf(const std::string& table) {
-        return run("select name, type from pragma_table_info('" + table + "') order by cid;").msg;
-    }
-
-    std::unique_ptr<CVNService> service_;
-    CVNSession* session_ = nullptr;
-    std::unique_ptr<InstanceDataManager> manager_;
-    std::string echo_;
+    InstanceTablesTest() : InstanceManagerTest("inst.db") {}
 };
 
 TEST_F(InstanceTablesTest, TableCreationDeclaresEachColumnByItsKind) {
     const ResultMsg r = echoed([this] { return manager_->addMTableInstance(tableNamed("x", "T"), exampleColumns()); });
     EXPECT_EQ(r.code, 0) << r.msg;
     EXPECT_EQ(r.msg, "");
-    EXPECT_EQ(echo_,
+    EXPECT_EQ(echoText(),
               "CREATE TABLE T( ID INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, a varchar(20),  b real(10,2),  "
               "c  BLOB ,  d,  e integer(3));");
     EXPECT_EQ(columnsOf("T"), "ID;INTEGER;a;varchar(20);b;real(10,2);c;BLOB;d;;e;integer(3);");
 
     EXPECT_EQ(echoed([this] { return manager_->addMTableInstance(tableNamed("E", ""), {}); }).code, 0);
-    EXPECT_EQ(echo_, "CREATE TABLE E( ID INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT );");
+    EXPECT_EQ(echoText(), "CREATE TABLE E( ID INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT );");
     EXPECT_EQ(columnsOf("E"), "ID;INTEGER;");
 }
 
 TEST_F(InstanceTablesTest, TableAndColumnNamesComeFromTheTrimmedInnerNameOrElseTheName) {
     std::list<MNormalColumn> columns = {column("  p  ", 1), column("   ", 2, 8, 3, "q"), column("", -1, 256, 3, "r ")};
     ASSERT_EQ(echoed([&] { return manager_->addMTableInstance(tableNamed("N", "  inner  "), columns); }).code, 0);
-    EXPECT_EQ(echo_,
+    EXPECT_EQ(echoText(),
               "CREATE TABLE inner( ID INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, p integer(3),  q varchar(8),  r );");
     ASSERT_EQ(echoed([&] { return manager_->addMTableInstance(tableNamed("byName", " "), {}); }).code, 0);
     EXPECT_EQ(columnsOf("byName"), "ID;INTEGER;");
@@ -129,7 +85,7 @@ TEST_F(InstanceTablesTest, AddedColumnsTakeTheirInnerNameAsGivenAndStoreOtherKin
     for (const Case& c : cases) {
         const ResultMsg r = echoed([&] { return manager_->addNormalColumnInstance("T", c.column); });
         EXPECT_EQ(r.code, 0) << r.msg;
-        EXPECT_EQ(echo_, c.statement);
+        EXPECT_EQ(echoText(), c.statement);
     }
     EXPECT_EQ(columnsOf("T"),
               "ID;INTEGER;f;BLOB;g;BLOB;h;BLOB;i;;j;integer(5);k;varchar(12);l;real(9,1);");
@@ -189,7 +145,7 @@ TEST_F(InstanceTablesTest, NamesThatAreNoPlainIdentifiersAreRefusedBeforeAnythin
     }
     // Only the statement that was pending before is committed.
     EXPECT_EQ(run("select 1;").code, 0);
-    EXPECT_EQ(echo_, "create table P(ID integer primary key);select 1;");
+    EXPECT_EQ(echoText(), "create table P(ID integer primary key);select 1;");
 }
 
 TEST_F(InstanceTablesTest, ColumnInfoListsEveryColumnButIdWithItsPositionAndKind) {
@@ -253,7 +209,7 @@ TEST_F(InstanceTablesTest, RenamesAndDropsRunTheirStatements) {
     for (const Case& c : cases) {
         const ResultMsg r = echoed([&] { return c.operation(*manager_); });
         EXPECT_EQ(r.code, 0) << r.msg;
-        EXPECT_EQ(echo_, c.statement);
+        EXPECT_EQ(echoText(), c.statement);
         EXPECT_EQ(run(c.check).msg, c.checked);
     }
     const ResultMsg missing = echoed([this] { return manager_->delTableInstance("S"); });
@@ -268,7 +224,7 @@ TEST_F(InstanceTablesTest, RemovingAColumnRebuildsTheTableWithItsRowsAndKeys) {
               0);
     const ResultMsg r = echoed([this] { return manager_->delNormalColumnInstance("T", "b"); });
     EXPECT_EQ(r.code, 0) << r.msg;
-    EXPECT_EQ(echo_,
+    EXPECT_EQ(echoText(),
               "CREATE TABLE temptemptemp( ID INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, a varchar(20),  c BLOB,  d,  "
               "e integer(3));insert into temptemptemp(ID,a,c,d,e) select ID,a,c,d,e from T;\n"
               "drop table  T;\n"
@@ -339,7 +295,7 @@ TEST_F(InstanceTablesTest, ChangingTheLengthOfATextColumnDoesNothing) {
     const ResultMsg r = echoed([this] { return manager_->alterStringNormalColumnLength("T", "a", 10); });
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.msg, "");
-    EXPECT_EQ(echo_, "");
+    EXPECT_EQ(echoText(), "");
     EXPECT_EQ(run("select 2;").msg, "1;2;");
     InstanceDataManager orphan(nullptr, 0);
     EXPECT_EQ(orphan.alterStringNormalColumnLength("T", "a", 10).msg, "");

@@ -1,43 +1,23 @@
 #include "service/internal/TransactionScope.h"
 
-#include "service/CVNService.h"
-#include "service/CVNSession.h"
-#include "support/ProcessLogTest.h"
+#include "support/SessionTest.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 using namespace CorvaneSpace;
 
-class TransactionScopeTest : public cvntest::FreshProcessLogTest {
+// A session on "scope.db" with a table t(a).
+class TransactionScopeTest : public cvntest::SessionTest {
 protected:
+    TransactionScopeTest() : SessionTest("scope.db") {}
+
     void SetUp() override {
-        FreshProcessLogTest::SetUp();
-        if (IsSkipped()) {
+        SessionTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
             return;
         }
-        service_ = std::make_unique<CVNService>();
-        ASSERT_EQ(service_->createSession("scope.db", session_).code, 0);
         ASSERT_EQ(run("create table t(a integer);").code, 0);
     }
-
-    void TearDown() override {
-        delete session_;
-        service_.reset();
-        FreshProcessLogTest::TearDown();
-    }
-
-    ResultMsg run(const std::string& sql) {
-        session_->addSqlStr(sql);
-        testing::internal::CaptureStdout();
-        ResultMsg r = session_->commit();
-        testing::internal::GetCapturedStdout();
-        return r;
-    }
-
-    std::unique_ptr<CVNService> service_;
-    CVNSession* session_ = nullptr;
 };
 
 TEST_F(TransactionScopeTest, CommitsInsideTheScopeStandOrFallTogether) {

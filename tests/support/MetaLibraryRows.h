@@ -6,22 +6,13 @@
 
 #include "CVNCommonTools/StringHelper.h"
 #include "service/CVNSession.h"
+#include "support/SessionTest.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace cvntest {
-
-// Commits sql on the session without letting its echo reach the test's
-// output; the result's msg holds the selected values, each followed by ";".
-inline CorvaneSpace::ResultMsg commitQuietly(CorvaneSpace::CVNSession* session, const std::string& sql) {
-    session->addSqlStr(sql);
-    testing::internal::CaptureStdout();
-    CorvaneSpace::ResultMsg result = session->commit();
-    testing::internal::GetCapturedStdout();
-    return result;
-}
 
 // Writes definitions into a metadata library (made by createMetaDataDBTables)
 // with plain SQL, so tests can set up model versions, including ones the
