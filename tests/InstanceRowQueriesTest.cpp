@@ -3,6 +3,7 @@
 #include "CVNCommonTools/StringHelper.h"
 #include "service/CVNSession.h"
 #include "support/InstanceDatabaseTest.h"
+#include "support/InstanceRecordsOf.h"
 
 #include <gtest/gtest.h>
 
@@ -14,23 +15,10 @@
 #include <vector>
 
 using namespace CorvaneSpace;
+using cvntest::columnOf;
+using cvntest::condition;
 
 namespace {
-
-IQueryCondition condition(const std::string& column, const std::string& op, const std::string& value) {
-    IQueryCondition c;
-    c.column = column;
-    c.compareOp = op;
-    c.value = value;
-    return c;
-}
-
-MNormalColumn columnOf(const std::string& innerName, int dataType) {
-    MNormalColumn c;
-    c.innerName = innerName;
-    c.DataType = dataType;
-    return c;
-}
 
 // "name(type)=value" of every column of a row, joined by "|", in the order
 // of the row's entries.

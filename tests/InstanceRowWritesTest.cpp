@@ -1,6 +1,7 @@
 #include "service/InstanceDataManager.h"
 
 #include "support/InstanceManagerTest.h"
+#include "support/InstanceRecordsOf.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 using namespace CorvaneSpace;
+using cvntest::condition;
 
 namespace {
 
@@ -29,16 +31,6 @@ ITableData rowOf(const std::string& table, const std::vector<Column>& columns) {
         row.columnValues[i] = columns[i].value;
     }
     return row;
-}
-
-IQueryCondition condition(const std::string& column, const std::string& op, const std::string& value,
-                          const std::string& connector = "") {
-    IQueryCondition c;
-    c.column = column;
-    c.compareOp = op;
-    c.value = value;
-    c.connector = connector;
-    return c;
 }
 
 }  // namespace

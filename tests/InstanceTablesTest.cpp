@@ -1,6 +1,7 @@
 #include "service/InstanceDataManager.h"
 
 #include "support/InstanceManagerTest.h"
+#include "support/InstanceRecordsOf.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 using namespace CorvaneSpace;
+using cvntest::columnOf;
 
 namespace {
 
@@ -20,20 +22,9 @@ MTable tableNamed(const std::string& name, const std::string& innerName) {
     return table;
 }
 
-MNormalColumn column(const std::string& innerName, int dataType, int maxLength = 256, int precision = 3,
-                     const std::string& name = "") {
-    MNormalColumn c;
-    c.Name = name;
-    c.innerName = innerName;
-    c.DataType = dataType;
-    c.MaxLength = maxLength;
-    c.NumPresision = precision;
-    return c;
-}
-
 // The columns of the example table: a text, b real, c blob, d kind 5, e integer.
 std::list<MNormalColumn> exampleColumns() {
-    return {column("a", 2, 20), column("b", 3, 10, 2), column("c", 6), column("d", 5), column("e", 1)};
+    return {columnOf("a", 2, 20), columnOf("b", 3, 10, 2), columnOf("c", 6), columnOf("d", 5), columnOf("e", 1)};
 }
 
 }  // namespace
@@ -59,7 +50,8 @@ TEST_F(InstanceTablesTest, TableCreationDeclaresEachColumnByItsKind) {
 }
 
 TEST_F(InstanceTablesTest, TableAndColumnNamesComeFromTheTrimmedInnerNameOrElseTheName) {
-    std::list<MNormalColumn> columns = {column("  p  ", 1), column("   ", 2, 8, 3, "q"), column("", -1, 256, 3, "r ")};
+    std::list<MNormalColumn> columns = {columnOf("  p  ", 1), columnOf("   ", 2, 8, 3, "q"),
+                                        columnOf("", -1, 256, 3, "r ")};
     ASSERT_EQ(echoed([&] { return manager_->addMTableInstance(tableNamed("N", "  inner  "), columns); }).code, 0);
     EXPECT_EQ(echoText(),
               "CREATE TABLE inner( ID INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, p integer(3),  q varchar(8),  r );");
@@ -74,13 +66,13 @@ TEST_F(InstanceTablesTest, AddedColumnsTakeTheirInnerNameAsGivenAndStoreOtherKin
         std::string statement;
     };
     const std::vector<Case> cases = {
-        {column("f", 6), "alter table T add column f blob ;"},
-        {column("g", 4), "alter table T add column g blob ;"},
-        {column("h", 5), "alter table T add column h blob ;"},
-        {column("i", -1), "alter table T add column i;"},
-        {column("j", 1, 256, 5), "alter table T add column j integer(5);"},
-        {column("k", 2, 12), "alter table T add column k varchar(12);"},
-        {column("l ", 3, 9, 1, "unused"), "alter table T add column l  real(9,1);"},
+        {columnOf("f", 6), "alter table T add column f blob ;"},
+        {columnOf("g", 4), "alter table T add column g blob ;"},
+        {columnOf("h", 5), "alter table T add column h blob ;"},
+        {columnOf("i", -1), "alter table T add column i;"},
+        {columnOf("j", 1, 256, 5), "alter table T add column j integer(5);"},
+        {columnOf("k", 2, 12), "alter table T add column k varchar(12);"},
+        {columnOf("l ", 3, 9, 1, "unused"), "alter table T add column l  real(9,1);"},
     };
     for (const Case& c : cases) {
         const ResultMsg r = echoed([&] { return manager_->addNormalColumnInstance("T", c.column); });
@@ -100,7 +92,7 @@ TEST_F(InstanceTablesTest, AFailingStatementTakesThePendingWritesWithIt) {
     EXPECT_EQ(run("select count(*) from T;").msg, "0;");
 
     session_->addSqlStr("insert into T(a) values(2);");
-    EXPECT_NE(manager_->addNormalColumnInstance("T", column("a", 1)).code, 0);  // exists already
+    EXPECT_NE(manager_->addNormalColumnInstance("T", columnOf("a", 1)).code, 0);  // exists already
     EXPECT_EQ(run("select count(*) from T;").msg, "0;");
 }
 
@@ -114,14 +106,14 @@ TEST_F(InstanceTablesTest, NamesThatAreNoPlainIdentifiersAreRefusedBeforeAnythin
         {[](InstanceDataManager& m) { return m.addMTableInstance(tableNamed("x", "T(a);drop table P;--"), {}); },
          "表名不合法：T(a);drop table P;--"},
         {[](InstanceDataManager& m) { return m.addMTableInstance(tableNamed("", ""), {}); }, "表名不合法："},
-        {[](InstanceDataManager& m) { return m.addMTableInstance(tableNamed("T", ""), {column("a b", 1)}); },
+        {[](InstanceDataManager& m) { return m.addMTableInstance(tableNamed("T", ""), {columnOf("a b", 1)}); },
          "列名不合法：a b"},
-        {[](InstanceDataManager& m) { return m.addMTableInstance(tableNamed("T", ""), {column("", 1)}); },
+        {[](InstanceDataManager& m) { return m.addMTableInstance(tableNamed("T", ""), {columnOf("", 1)}); },
          "列名不合法："},
-        {[](InstanceDataManager& m) { return m.addNormalColumnInstance("P; drop table P", column("a", 1)); },
+        {[](InstanceDataManager& m) { return m.addNormalColumnInstance("P; drop table P", columnOf("a", 1)); },
          "表名不合法：P; drop table P"},
-        {[](InstanceDataManager& m) { return m.addNormalColumnInstance("P", column("1a", 1)); }, "列名不合法：1a"},
-        {[](InstanceDataManager& m) { return m.addNormalColumnInstance("P", column("", 1, 256, 3, "a")); },
+        {[](InstanceDataManager& m) { return m.addNormalColumnInstance("P", columnOf("1a", 1)); }, "列名不合法：1a"},
+        {[](InstanceDataManager& m) { return m.addNormalColumnInstance("P", columnOf("", 1, 256, 3, "a")); },
          "列名不合法："},
         {[](InstanceDataManager& m) { return m.renameNormalColumnInstance("P;", "a", "b"); }, "表名不合法：P;"},
         {[](InstanceDataManager& m) { return m.renameNormalColumnInstance("P", "a--", "b"); }, "列名不合法：a--"},
@@ -304,11 +296,11 @@ TEST_F(InstanceTablesTest, ChangingTheLengthOfATextColumnDoesNothing) {
 TEST_F(InstanceTablesTest, WithoutASessionNothingHappens) {
     InstanceDataManager orphan(nullptr, 0);
     std::list<MNormalColumn> columns = {MNormalColumn()};
-    for (const ResultMsg& r : {orphan.addMTableInstance(tableNamed("T", ""), exampleColumns()),
-                               orphan.addNormalColumnInstance("T", column("a", 1)),
-                               orphan.renameNormalColumnInstance("T", "a", "b"), orphan.renameTableInstance("T", "S"),
-                               orphan.delTableInstance("T"), orphan.delNormalColumnInstance("T", "a"),
-                               orphan.getColumnInfo("T", columns)}) {
+    for (const ResultMsg& r :
+         {orphan.addMTableInstance(tableNamed("T", ""), exampleColumns()),
+          orphan.addNormalColumnInstance("T", columnOf("a", 1)), orphan.renameNormalColumnInstance("T", "a", "b"),
+          orphan.renameTableInstance("T", "S"), orphan.delTableInstance("T"), orphan.delNormalColumnInstance("T", "a"),
+          orphan.getColumnInfo("T", columns)}) {
         EXPECT_EQ(r.code, 0);
         EXPECT_EQ(r.msg, "_pSession = NULL !");
     }
