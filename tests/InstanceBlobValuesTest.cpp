@@ -14,18 +14,10 @@ using cvntest::linesWith;
 // A session on "blobs.db" with a table B(ID, v blob) holding row 1.
 class InstanceBlobValuesTest : public cvntest::InstanceManagerTest {
 protected:
-    InstanceBlobValuesTest() : InstanceManagerTest("blobs.db") {}
-
-    void SetUp() override {
-        InstanceManagerTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) {
-            return;
-        }
-        ASSERT_EQ(run("create table B(ID INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, v blob);"
-                      "insert into B(v) values(null);")
-                      .code,
-                  0);
-    }
+    InstanceBlobValuesTest()
+        : InstanceManagerTest("blobs.db",
+                              "create table B(ID INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, v blob);"
+                              "insert into B(v) values(null);") {}
 };
 
 TEST_F(InstanceBlobValuesTest, ArraysRoundTripWithTwoDebugLinesPerCall) {

@@ -39,18 +39,10 @@ ITableData rowOf(const std::string& table, const std::vector<Column>& columns) {
 // instance data manager on it.
 class InstanceRowWritesTest : public cvntest::InstanceManagerTest {
 protected:
-    InstanceRowWritesTest() : InstanceManagerTest("rows.db") {}
-
-    void SetUp() override {
-        InstanceManagerTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) {
-            return;
-        }
-        ASSERT_EQ(run("create table T(ID INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, a varchar(255), "
-                      "b integer(10), c real(10,3));")
-                      .code,
-                  0);
-    }
+    InstanceRowWritesTest()
+        : InstanceManagerTest("rows.db",
+                              "create table T(ID INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, a varchar(255), "
+                              "b integer(10), c real(10,3));") {}
 };
 
 TEST_F(InstanceRowWritesTest, StatementTextsAreBuiltCharacterForCharacter) {

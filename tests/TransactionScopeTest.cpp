@@ -9,15 +9,7 @@ using namespace CorvaneSpace;
 // A session on "scope.db" with a table t(a).
 class TransactionScopeTest : public cvntest::SessionTest {
 protected:
-    TransactionScopeTest() : SessionTest("scope.db") {}
-
-    void SetUp() override {
-        SessionTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) {
-            return;
-        }
-        ASSERT_EQ(run("create table t(a integer);").code, 0);
-    }
+    TransactionScopeTest() : SessionTest("scope.db", "create table t(a integer);") {}
 };
 
 TEST_F(TransactionScopeTest, CommitsInsideTheScopeStandOrFallTogether) {

@@ -15,7 +15,8 @@ namespace cvntest {
 // are made with plain SQL or by the manager itself.
 class InstanceManagerTest : public SessionTest {
 protected:
-    explicit InstanceManagerTest(std::string path) : SessionTest(std::move(path)) {}
+    explicit InstanceManagerTest(std::string path, std::string setUpSql = "")
+        : SessionTest(std::move(path), std::move(setUpSql)) {}
 
     void SetUp() override;
     void TearDown() override;

@@ -23,6 +23,9 @@ void SessionTest::SetUp() {
     service_ = std::make_unique<CorvaneSpace::CVNService>();
     ASSERT_EQ(service_->createSession(path_, session_).code, 0);
     ASSERT_NE(session_, nullptr);
+    if (!setUpSql_.empty()) {
+        mustRun(setUpSql_);
+    }
 }
 
 void SessionTest::TearDown() {

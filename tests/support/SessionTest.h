@@ -32,12 +32,14 @@ CorvaneSpace::ResultMsg commitQuietly(CorvaneSpace::CVNSession* session, const s
 std::string schemaOf(CorvaneSpace::CVNSession* session);
 
 // A service and a session on a database file of the temporary working
-// folder, named by the derived fixture. SQL runs the way an application runs
-// it: appended to the session and committed, and echo_ keeps what the last
-// commit (or echoed operation) printed.
+// folder, named by the derived fixture, with what setUpSql makes (run once
+// the session is open; it must succeed). SQL runs the way an application
+// runs it: appended to the session and committed, and echo_ keeps what the
+// last commit (or echoed operation) printed.
 class SessionTest : public FreshProcessLogTest {
 protected:
-    explicit SessionTest(std::string path) : path_(std::move(path)) {}
+    explicit SessionTest(std::string path, std::string setUpSql = "")
+        : path_(std::move(path)), setUpSql_(std::move(setUpSql)) {}
 
     void SetUp() override;
     void TearDown() override;
@@ -76,6 +78,7 @@ protected:
 
 private:
     std::string path_;
+    std::string setUpSql_;
 };
 
 }  // namespace cvntest
