@@ -42,9 +42,7 @@ protected:
     }
 
     int addId(const MNormalColumn& column) {
-        const ResultMsg result = add(column);
-        EXPECT_EQ(result.code, 0) << result.msg;
-        return StringHelper::string2int(result.msg);
+        return newRowId([&] { return manager_->addMNormalColumn(column); });
     }
 
     std::vector<int> visibleIn(int modelId) {

@@ -30,15 +30,11 @@ MFolder folderOf(const std::string& name, int modelId, int parentId = -1) {
 class MetaFoldersTest : public cvntest::MetaLibraryTest {
 protected:
     int addFolder(const MFolder& folder) {
-        const ResultMsg r = echoed([&] { return manager_->addMFolder(folder); });
-        EXPECT_EQ(r.code, 0) << r.msg;
-        return StringHelper::string2int(r.msg);
+        return newRowId([&] { return manager_->addMFolder(folder); });
     }
 
     int place(int tableId, int folderId) {
-        const ResultMsg r = echoed([&] { return manager_->addMTableToMFolder(tableId, folderId); });
-        EXPECT_EQ(r.code, 0) << r.msg;
-        return StringHelper::string2int(r.msg);
+        return newRowId([&] { return manager_->addMTableToMFolder(tableId, folderId); });
     }
 
     std::string links() { return select("select T_M_EntityTableID, T_M_FolderID from T_M_R_FolderTable order by ID;"); }

@@ -42,9 +42,7 @@ protected:
         table.Name = name;
         table.Version = 1;
         table.T_M_EntityModelID = modelId;
-        const ResultMsg r = echoed([&] { return manager_->addMTable(table); });
-        EXPECT_EQ(r.code, 0) << r.msg;
-        return StringHelper::string2int(r.msg);
+        return newRowId([&] { return manager_->addMTable(table); });
     }
 };
 

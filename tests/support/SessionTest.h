@@ -2,6 +2,7 @@
 #define TESTS_SUPPORT_SESSIONTEST_H
 
 #include "CVNCommonTools/ResultMsg.h"
+#include "CVNCommonTools/StringHelper.h"
 #include "service/CVNService.h"
 #include "service/CVNSession.h"
 #include "support/ProcessLogTest.h"
@@ -60,6 +61,15 @@ protected:
     template <typename Operation>
     CorvaneSpace::ResultMsg echoed(Operation operation) {
         return capturingStdout(operation, echo_);
+    }
+
+    // Calls an operation that adds a row and must succeed; returns the new
+    // row's ID, the value its result gives back ("7;").
+    template <typename Operation>
+    int newRowId(Operation operation) {
+        const CorvaneSpace::ResultMsg result = echoed(operation);
+        EXPECT_EQ(result.code, 0) << result.msg;
+        return CorvaneSpace::StringHelper::string2int(result.msg);
     }
 
     // echo_ without its last line end.
