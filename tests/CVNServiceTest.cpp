@@ -5,6 +5,7 @@
 #include "service/CVNSession.h"
 #include "service/ServiceSettings.h"
 #include "support/ProcessLogTest.h"
+#include "support/SessionTest.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,7 +19,6 @@ static_assert(!std::is_copy_constructible<CVNService>::value, "services are not 
 static_assert(!std::is_copy_assignable<CVNService>::value, "services are not copied");
 
 namespace {
-
 
 std::size_t occurrences(const std::string& text, const std::string& part) {
     std::size_t count = 0;
@@ -128,10 +128,7 @@ TEST_F(CVNServiceTest, DeletedServiceLeavesItsSessionsWorkingWithoutIt) {
     service.reset();
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->getPService(), nullptr);
-    a->addSqlStr("create table t(x);insert into t values(1);select x from t;");
-    testing::internal::CaptureStdout();
-    ResultMsg r = a->commit();
-    testing::internal::GetCapturedStdout();
+    ResultMsg r = cvntest::commitQuietly(a, "create table t(x);insert into t values(1);select x from t;");
     EXPECT_EQ(r.code, 0) << r.msg;
     EXPECT_EQ(r.msg, "1;");
     delete a;

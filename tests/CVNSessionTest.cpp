@@ -5,123 +5,99 @@
 #include "service/CVNService.h"
 #include "service/InstanceDataManager.h"
 #include "service/MetaDataManager.h"
-#include "support/ProcessLogTest.h"
+#include "support/SessionTest.h"
 
-#include <filesystem>
-#include <memory>
 #include <type_traits>
 
 using namespace CorvaneSpace;
-namespace fs = std::filesystem;
 
 static_assert(!std::is_copy_constructible<CVNSession>::value, "sessions are not copied");
 static_assert(!std::is_copy_assignable<CVNSession>::value, "sessions are not copied");
 
-
 // A service and one session on "test.db" with a table t.
-class CVNSessionTest : public cvntest::FreshProcessLogTest {
+class CVNSessionTest : public cvntest::SessionTest {
 protected:
+    CVNSessionTest() : SessionTest("test.db") {}
+
     void SetUp() override {
-        FreshProcessLogTest::SetUp();
-        if (IsSkipped()) {
+        SessionTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
             return;
         }
-        service_ = std::make_unique<CVNService>();
-        ASSERT_EQ(service_->createSession("test.db", session_).code, 0);
-        ASSERT_NE(session_, nullptr);
         conn_ = session_->getPConnection();
         ASSERT_EQ(conn_->execute("create table t(a integer primary key);").code, 0);
     }
 
-    void TearDown() override {
-        delete session_;
-        service_.reset();
-        TempWorkDirTest::TearDown();
-    }
-
-    // Commits and gives back what the commit echoed.
-    ResultMsg commitEchoing(std::string& echo) {
-        testing::internal::CaptureStdout();
-        ResultMsg r = session_->commit();
-        echo = testing::internal::GetCapturedStdout();
-        return r;
-    }
-
+    // The values of sql run on the connection directly, past the session.
     std::string values(const std::string& sql) { return conn_->execute(sql).msg; }
 
-    std::unique_ptr<CVNService> service_;
-    CVNSession* session_ = nullptr;
     ConnectionI* conn_ = nullptr;
 };
 
 TEST_F(CVNSessionTest, NothingPendingRunsNothing) {
-    std::string echo;
-    ResultMsg r = commitEchoing(echo);
+    ResultMsg r = commit();
     EXPECT_EQ(r.code, 0);
     EXPECT_TRUE(r.msg.empty());
-    EXPECT_TRUE(echo.empty());
+    EXPECT_TRUE(echo_.empty());
 
     // An empty text still counts as pending: an empty batch runs.
     session_->addSqlStr("");
-    r = commitEchoing(echo);
+    r = commit();
     EXPECT_EQ(r.code, 0);
     EXPECT_TRUE(r.msg.empty());
-    EXPECT_EQ(echo, "\n");
+    EXPECT_EQ(echo_, "\n");
 }
 
 TEST_F(CVNSessionTest, CommitRunsTheBufferAndReturnsSelectedValues) {
     session_->addSqlStr("insert into t values(1);");
     session_->addSqlStr("insert into t values(2);select a from t;");
-    std::string echo;
-    ResultMsg r = commitEchoing(echo);
+    ResultMsg r = commit();
     EXPECT_EQ(r.code, 0) << r.msg;
     EXPECT_EQ(r.msg, "1;2;");
-    EXPECT_EQ(echo, "insert into t values(1);insert into t values(2);select a from t;\n");
+    EXPECT_EQ(echo_, "insert into t values(1);insert into t values(2);select a from t;\n");
 
     // The buffer was emptied.
-    r = commitEchoing(echo);
+    r = commit();
     EXPECT_EQ(r.code, 0);
     EXPECT_TRUE(r.msg.empty());
-    EXPECT_TRUE(echo.empty());
+    EXPECT_TRUE(echo_.empty());
 }
 
 TEST_F(CVNSessionTest, FailedBatchIsRolledBackDroppedAndLogged) {
     const std::string batch = "insert into t values(3);insert into missing values(1);";
     session_->addSqlStr("insert into t values(3);");
     session_->addSqlStr("insert into missing values(1);");
-    std::string echo;
-    ResultMsg r = commitEchoing(echo);
+    ResultMsg r = commit();
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.msg, "no such table: missing SQL:" + batch);
-    EXPECT_EQ(echo, batch + "\n");
+    EXPECT_EQ(echo_, batch + "\n");
     EXPECT_EQ(values("select count(*) from t;"), "0;");
     EXPECT_NE(cvntest::readProcessLog().find("[ERROR] [ERROR Pos]: CVNSession::commit():" + batch +
                                 "  [ERROR Msg]:no such table: missing SQL:" + batch + "\n"),
               std::string::npos)
         << cvntest::readProcessLog();
 
-    r = commitEchoing(echo);
+    r = commit();
     EXPECT_EQ(r.code, 0);
-    EXPECT_TRUE(echo.empty());
+    EXPECT_TRUE(echo_.empty());
     // Nothing is left open: the next batch commits on its own.
     session_->addSqlStr("insert into t values(4);");
-    EXPECT_EQ(commitEchoing(echo).code, 0);
+    EXPECT_EQ(commit().code, 0);
     EXPECT_EQ(values("select a from t;"), "4;");
 }
 
 TEST_F(CVNSessionTest, FailedBeginRunsNothing) {
     ASSERT_EQ(conn_->execute("BEGIN;").code, 0);  // a transaction the session does not know of
     session_->addSqlStr("insert into t values(5);");
-    std::string echo;
-    ResultMsg r = commitEchoing(echo);
+    ResultMsg r = commit();
     EXPECT_NE(r.code, 0);
     EXPECT_EQ(r.msg, "cannot start a transaction within a transaction SQL:insert into t values(5);");
-    EXPECT_TRUE(echo.empty());
+    EXPECT_TRUE(echo_.empty());
     EXPECT_EQ(values("select count(*) from t;"), "0;");
     EXPECT_NE(cvntest::readProcessLog().find("[ERROR Pos]: CVNSession::commit():insert into t values(5);"),
               std::string::npos);
     ASSERT_EQ(conn_->execute("ROLLBACK;").code, 0);
-    EXPECT_EQ(commitEchoing(echo).code, 0);  // the buffer was emptied
+    EXPECT_EQ(commit().code, 0);  // the buffer was emptied
 }
 
 TEST_F(CVNSessionTest, FailedCommitIsRolledBackAndNeverSuccess) {
@@ -130,8 +106,7 @@ TEST_F(CVNSessionTest, FailedCommitIsRolledBackAndNeverSuccess) {
                   .code,
               0);
     session_->addSqlStr("insert into child values(99);");
-    std::string echo;
-    ResultMsg r = commitEchoing(echo);
+    ResultMsg r = commit();
     EXPECT_EQ(r.code, 19);
     EXPECT_EQ(r.msg, "FOREIGN KEY constraint failed SQL:insert into child values(99);");
     EXPECT_EQ(values("select count(*) from child;"), "0;");
@@ -139,16 +114,15 @@ TEST_F(CVNSessionTest, FailedCommitIsRolledBackAndNeverSuccess) {
 }
 
 TEST_F(CVNSessionTest, CommitsInsideAnOuterScopeStandOrFallTogether) {
-    std::string echo;
     ASSERT_EQ(conn_->beginTransaction().code, 0);
     session_->addSqlStr("insert into t values(1);");
-    ASSERT_EQ(commitEchoing(echo).code, 0);
+    ASSERT_EQ(commit().code, 0);
     session_->addSqlStr("insert into t values(2);insert into missing values(0);");
-    ResultMsg failed = commitEchoing(echo);
+    ResultMsg failed = commit();
     EXPECT_EQ(failed.code, 1);  // undoes its own statements only
     EXPECT_EQ(values("select a from t;"), "1;");
     session_->addSqlStr("insert into t values(3);select a from t;");
-    ResultMsg r = commitEchoing(echo);
+    ResultMsg r = commit();
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.msg, "1;3;");
     ASSERT_EQ(conn_->rollback().code, 0);
@@ -156,7 +130,7 @@ TEST_F(CVNSessionTest, CommitsInsideAnOuterScopeStandOrFallTogether) {
 
     ASSERT_EQ(conn_->beginTransaction().code, 0);
     session_->addSqlStr("insert into t values(7);");
-    ASSERT_EQ(commitEchoing(echo).code, 0);
+    ASSERT_EQ(commit().code, 0);
     ASSERT_EQ(conn_->commit().code, 0);
     EXPECT_EQ(values("select a from t;"), "7;");
 }
@@ -166,8 +140,7 @@ TEST_F(CVNSessionTest, StatementsOfTwoManagersRunInOneTransaction) {
     InstanceDataManager instance(session_, 0);
     meta.getPSession()->addSqlStr("insert into t values(1);");
     instance.getPSession()->addSqlStr("insert into t values(1);");  // fails: both go
-    std::string echo;
-    EXPECT_EQ(commitEchoing(echo).code, 19);
+    EXPECT_EQ(commit().code, 19);
     EXPECT_EQ(values("select count(*) from t;"), "0;");
 }
 
@@ -242,10 +215,7 @@ TEST_F(CVNSessionTest, SessionOnAnApplicationsOwnConnection) {
     auto* session = new CVNSession(conn);
     EXPECT_EQ(session->getPService(), nullptr);
     EXPECT_EQ(session->getPConnection(), conn);
-    session->addSqlStr("create table o(x);insert into o values(8);select x from o;");
-    testing::internal::CaptureStdout();
-    ResultMsg r = session->commit();
-    testing::internal::GetCapturedStdout();
+    ResultMsg r = cvntest::commitQuietly(session, "create table o(x);insert into o values(8);select x from o;");
     EXPECT_EQ(r.code, 0) << r.msg;
     EXPECT_EQ(r.msg, "8;");
     delete session;  // hands nothing back

@@ -1,5 +1,6 @@
 #include "CVNCommonTools/FileHelper.h"
 
+#include "support/ChildProcess.h"
 #include "support/TempWorkDir.h"
 
 #include <gtest/gtest.h>
@@ -8,17 +9,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <iostream>
 #include <string>
 
 #include <csignal>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using CorvaneSpace::FileHelper;
+using cvntest::inChildProcess;
 using cvntest::readWholeFile;
 using cvntest::writeWholeFile;
 using testing::internal::CaptureStdout;
@@ -49,24 +49,6 @@ void setTimes(const std::string& path, time_t seconds) {
     times[0].tv_sec = seconds;
     times[1].tv_sec = seconds;
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-}
-
-// Runs body in a child process (so that limits it sets stay there) and
-// returns its result, which must lie in 0..255.
-template <typename Body>
-int inChildProcess(Body body) {
-    std::cout.flush();
-    std::fflush(stdout);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int result = body();
-        std::cout.flush();
-        std::fflush(stdout);
-        ::_exit(result);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // Makes writes beyond limit bytes fail with EFBIG instead of killing the

@@ -1,22 +1,22 @@
 #include "CVNCommonTools/FolderHelper.h"
 
 #include "platform/FileSystem.h"
+#include "support/ChildProcess.h"
 #include "support/TempWorkDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <iostream>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using CorvaneSpace::FolderHelper;
+using cvntest::inChildProcess;
 using cvntest::readWholeFile;
 using cvntest::writeWholeFile;
 using testing::internal::CaptureStdout;
@@ -35,24 +35,6 @@ protected:
         ASSERT_TRUE(writeWholeFile(path, content)) << path;
     }
 };
-
-// Runs body in a child process and returns its result + 128 (body's result
-// must lie in -128..127), or -1000 when the child did not end normally.
-template <typename Body>
-int inChildProcess(Body body) {
-    std::cout.flush();
-    std::fflush(stdout);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int result = body();
-        std::cout.flush();
-        std::fflush(stdout);
-        ::_exit(result + 128);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) - 128 : -1000;
-}
 
 // Root may remove anything; a child that must meet a file it may not remove
 // gives up root first.

@@ -1,57 +1,23 @@
 #include "service/InstanceDataManager.h"
 
-#include "service/CVNService.h"
-#include "service/CVNSession.h"
-#include "support/ProcessLogTest.h"
+#include "support/InstanceManagerTest.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 using namespace CorvaneSpace;
 
-namespace {
-
-int linesWith(const std::string& log, const std::string& part) {
-    int count = 0;
-    for (const std::string& line : cvntest::linesOf(log)) {
-        count += line.find(part) != std::string::npos;
-    }
-    return count;
-}
-
-}  // namespace
+using cvntest::linesWith;
 
 // A session on "blobs.db" with a table B(ID, v blob) holding row 1.
-class InstanceBlobValuesTest : public cvntest::FreshProcessLogTest {
+class InstanceBlobValuesTest : public cvntest::InstanceManagerTest {
 protected:
-    void SetUp() override {
-        FreshProcessLogTest::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
-        service_ = std::make_unique<CVNService>();
-        ASSERT_EQ(service_->createSession("blobs.db", session_).code, 0);
-        session_->addSqlStr("create table B(ID INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, v blob);"
-                            "insert into B(v) values(null);");
-        testing::internal::CaptureStdout();
-        ASSERT_EQ(session_->commit().code, 0);
-        testing::internal::GetCapturedStdout();
-        manager_ = std::make_unique<InstanceDataManager>(session_, 0);
-    }
-
-    void TearDown() override {
-        manager_.reset();
-        delete session_;
-        service_.reset();
-        FreshProcessLogTest::TearDown();
-    }
-
-    std::unique_ptr<CVNService> service_;
-    CVNSession* session_ = nullptr;
-    std::unique_ptr<InstanceDataManager> manager_;
+    InstanceBlobValuesTest()
+        : InstanceManagerTest("blobs.db",
+                              "create table B(ID INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, v blob);"
+                              "insert into B(v) values(null);") {}
 };
 
 TEST_F(InstanceBlobValuesTest, ArraysRoundTripWithTwoDebugLinesPerCall) {

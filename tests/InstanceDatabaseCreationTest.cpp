@@ -39,7 +39,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }
-        model_ = rows().addModel("M", 2);
+        model_ = rows().addLockedModel("M", 2);
         person_ = rows().addTable(model_, "Person", "Person_2", 2);
         rows().addColumn(person_, "Name", "Name_2", 2, 2);
         rows().addColumn(person_, "Pic", "Pic_2", 5, 2);
@@ -48,7 +48,7 @@ protected:
         rows().addColumn(orders, "Total", "Total_2", 3, 2);
         rows().addColumn(999, "Stray", "Stray_2", 2, 2);
         rows().linkTable(model_, 999);
-        creator_ = std::make_unique<InstanceDataManager>(metaSession_, 0);
+        creator_ = std::make_unique<InstanceDataManager>(session_, 0);
     }
 
     void TearDown() override {
@@ -58,10 +58,7 @@ protected:
 
     // Creates with the echo captured into echo_.
     ResultMsg create(const IEntityModel& info, CVNSession*& session, int keepSession) {
-        testing::internal::CaptureStdout();
-        ResultMsg r = creator_->createEntityModelInstance_Create(info, session, keepSession);
-        echo_ = testing::internal::GetCapturedStdout();
-        return r;
+        return echoed([&] { return creator_->createEntityModelInstance_Create(info, session, keepSession); });
     }
 
     // The schema of a database file: "name:sql;" per table, by name.
@@ -69,16 +66,12 @@ protected:
         CVNSession* made = nullptr;
         EXPECT_EQ(service_->createSession(path, made).code, 0);
         std::unique_ptr<CVNSession> session(made);
-        return cvntest::commitQuietly(session.get(),
-                                      "select name, sql from sqlite_master where type='table' and "
-                                      "name<>'sqlite_sequence' order by name;")
-            .msg;
+        return cvntest::schemaOf(session.get());
     }
 
     int model_ = 0;
     int person_ = 0;
     std::unique_ptr<InstanceDataManager> creator_;
-    std::string echo_;
 };
 
 TEST_F(InstanceDatabaseCreationTest, MakesEveryTableAndTheInformationRowLast) {
@@ -136,12 +129,12 @@ TEST_F(InstanceDatabaseCreationTest, WithoutKeepSessionTheNewSessionIsClosed) {
 TEST_F(InstanceDatabaseCreationTest, AStoppedCreationLeavesNoTableOfItsOwn) {
     // A table that the read lists twice (linked twice, owned by another
     // version) fails at its second creation.
-    const int other = rows().addModel("M", 1);
+    const int other = rows().addLockedModel("M", 1);
     const int twice = rows().addTable(other, "Twice", "Twice_1", 1);
     rows().linkTable(model_, twice);
     rows().linkTable(model_, twice);
 
-    const int bare = rows().addModel("Bare", 1);
+    const int bare = rows().addLockedModel("Bare", 1);
     (void)bare;
 
     struct Case {

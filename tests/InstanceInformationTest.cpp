@@ -1,14 +1,10 @@
 #include "service/InstanceDataManager.h"
 
-#include "service/CVNService.h"
-#include "service/CVNSession.h"
-#include "support/ProcessLogTest.h"
+#include "support/InstanceManagerTest.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <list>
-#include <memory>
 #include <string>
 
 using namespace CorvaneSpace;
@@ -61,56 +57,20 @@ IEntityModel sampleInfo() {
 }  // namespace
 
 // A session on "inst.db" with an instance data manager on it.
-class InstanceInformationTest : public cvntest::FreshProcessLogTest {
+class InstanceInformationTest : public cvntest::InstanceManagerTest {
 protected:
-    void SetUp() override {
-        FreshProcessLogTest::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
-        service_ = std::make_unique<CVNService>();
-        ASSERT_EQ(service_->createSession("inst.db", session_).code, 0);
-        manager_ = std::make_unique<InstanceDataManager>(session_, 0);
-    }
-
-    void TearDown() override {
-        manager_.reset();
-        delete session_;
-        service_.reset();
-        FreshProcessLogTest::TearDown();
-    }
-
-    // Runs an operation; echo_ receives what it printed without the last line end.
-    ResultMsg echoed(const std::function<ResultMsg()>& operation) {
-        testing::internal::CaptureStdout();
-        ResultMsg r = operation();
-        echo_ = testing::internal::GetCapturedStdout();
-        if (!echo_.empty() && echo_.back() == '\n') {
-            echo_.pop_back();
-        }
-        return r;
-    }
-
-    ResultMsg run(const std::string& sql) {
-        session_->addSqlStr(sql);
-        return echoed([this] { return session_->commit(); });
-    }
+    InstanceInformationTest() : InstanceManagerTest("inst.db") {}
 
     // The information table with one empty row (ID 1).
     void makeInfoTable(bool withLastTwo) {
         ASSERT_EQ(echoed([&] { return manager_->addMTableInstance(infoTable(), infoColumns(withLastTwo)); }).code, 0);
         ASSERT_EQ(run("insert into T_I_EntityModelInstanceInfo(ID) values(NULL);").code, 0);
     }
-
-    std::unique_ptr<CVNService> service_;
-    CVNSession* session_ = nullptr;
-    std::unique_ptr<InstanceDataManager> manager_;
-    std::string echo_;
 };
 
 TEST_F(InstanceInformationTest, TheRowIsRewrittenAndReadBackWithTheFixedCheckCode) {
     ASSERT_EQ(echoed([&] { return manager_->addMTableInstance(infoTable(), infoColumns(true)); }).code, 0);
-    EXPECT_EQ(echo_,
+    EXPECT_EQ(echoText(),
               "CREATE TABLE T_I_EntityModelInstanceInfo( ID INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, name "
               "varchar(256),  version integer(3),  checkCode varchar(256),  type varchar(256),  description "
               "varchar(256),  isEncrypted  integer(3),  location  varchar(256),  MProjectGUID  varchar(256),  "
@@ -120,7 +80,7 @@ TEST_F(InstanceInformationTest, TheRowIsRewrittenAndReadBackWithTheFixedCheckCod
     const ResultMsg updated = echoed([this] { return manager_->updateEntityModelInstanceInfo(sampleInfo()); });
     EXPECT_EQ(updated.code, 0) << updated.msg;
     EXPECT_EQ(updated.msg, "");
-    EXPECT_EQ(echo_,
+    EXPECT_EQ(echoText(),
               "UPDATE  T_I_EntityModelInstanceInfo  SET name='M',version=2,checkCode='\xE5\xBE\x85\xE7\xA1\xAE\xE5\xAE"
               "\x9A\xE5\x8A\xA0\xE5\xAF\x86\xE6\x96\xB9\xE6\xA1\x88',type='',description='',location='d.db',"
               "isEncrypted=0,MProjectGUID='',M_CVQVersion=''  where id=1;");

@@ -23,7 +23,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }
-        const int model = rows().addModel("M", 1);
+        const int model = rows().addLockedModel("M", 1);
         person_ = rows().addTable(model, "Person", "Person_1", 1);
         rows().addColumn(person_, "Name", "Name_1", 2, 1);
         rows().addColumn(person_, "Age", "Age_1", 1, 1);
@@ -35,12 +35,6 @@ protected:
         ASSERT_NE(instSession_, nullptr);
     }
 
-    void TearDown() override {
-        instSession_.reset();
-        InstanceDatabaseTest::TearDown();
-    }
-
-    std::unique_ptr<CVNSession> instSession_;
     int person_ = 0;
     int orders1_ = 0;
     int orders3_ = 0;
@@ -130,8 +124,8 @@ TEST_F(InstanceMetadataCacheTest, LoadFailuresLeaveTheCacheAsItWas) {
     // metadata library any more; what it holds stays.
     InstanceDataManager loaded(instSession_.get(), 1);
     empty.reset();
-    delete metaSession_;
-    metaSession_ = nullptr;
+    delete session_;
+    session_ = nullptr;
     rows_.reset();
     service_.reset();
     const ResultMsg noService = loaded.initialMetaDataCache();
@@ -151,7 +145,7 @@ TEST_F(InstanceMetadataCacheTest, LoadFailuresLeaveTheCacheAsItWas) {
 class InstanceMetadataCacheNamesTest : public cvntest::InstanceDatabaseTest {};
 
 TEST_F(InstanceMetadataCacheNamesTest, GbkNamesFindTheirStoredDefinitions) {
-    const int model = rows().addModel("模型", 1);
+    const int model = rows().addLockedModel("模型", 1);
     const int table = rows().addTable(model, "订单", "订单_1", 1);
     rows().addColumn(table, "金额", "金额_1", 3, 1);
     std::unique_ptr<CVNSession> session(createInstance("模型", 1, "inst.db"));

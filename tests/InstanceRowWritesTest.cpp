@@ -1,18 +1,17 @@
 #include "service/InstanceDataManager.h"
 
-#include "service/CVNService.h"
-#include "service/CVNSession.h"
-#include "support/ProcessLogTest.h"
+#include "support/InstanceManagerTest.h"
+#include "support/InstanceRecordsOf.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <list>
-#include <memory>
 #include <string>
 #include <vector>
 
 using namespace CorvaneSpace;
+using cvntest::condition;
 
 namespace {
 
@@ -34,70 +33,21 @@ ITableData rowOf(const std::string& table, const std::vector<Column>& columns) {
     return row;
 }
 
-IQueryCondition condition(const std::string& column, const std::string& op, const std::string& value,
-                          const std::string& connector = "") {
-    IQueryCondition c;
-    c.column = column;
-    c.compareOp = op;
-    c.value = value;
-    c.connector = connector;
-    return c;
-}
-
 }  // namespace
 
 // A session on "rows.db" with a table T(ID, a text, b integer, c real) and an
 // instance data manager on it.
-class InstanceRowWritesTest : public cvntest::FreshProcessLogTest {
+class InstanceRowWritesTest : public cvntest::InstanceManagerTest {
 protected:
-    void SetUp() override {
-        FreshProcessLogTest::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
-        service_ = std::make_unique<CVNService>();
-        ASSERT_EQ(service_->createSession("rows.db", session_).code, 0);
-        session_->addSqlStr("create table T(ID INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, a varchar(255), "
-                            "b integer(10), c real(10,3));");
-        ASSERT_EQ(commit().code, 0);
-        manager_ = std::make_unique<InstanceDataManager>(session_, 0);
-    }
-
-    void TearDown() override {
-        manager_.reset();
-        delete session_;
-        service_.reset();
-        FreshProcessLogTest::TearDown();
-    }
-
-    // Commits; echo_ receives what the commit printed (the batch and a line end).
-    ResultMsg commit() {
-        testing::internal::CaptureStdout();
-        ResultMsg r = session_->commit();
-        echo_ = testing::internal::GetCapturedStdout();
-        return r;
-    }
-
-    // The statements appended since the last commit, run and echoed.
-    std::string appendedText() {
-        const ResultMsg r = commit();
-        return echo_.empty() ? std::string() : echo_.substr(0, echo_.size() - 1);
-    }
-
-    std::string select(const std::string& sql) {
-        session_->addSqlStr(sql);
-        return commit().msg;
-    }
-
-    std::unique_ptr<CVNService> service_;
-    CVNSession* session_ = nullptr;
-    std::unique_ptr<InstanceDataManager> manager_;
-    std::string echo_;
+    InstanceRowWritesTest()
+        : InstanceManagerTest("rows.db",
+                              "create table T(ID INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, a varchar(255), "
+                              "b integer(10), c real(10,3));") {}
 };
 
 TEST_F(InstanceRowWritesTest, StatementTextsAreBuiltCharacterForCharacter) {
     EXPECT_EQ(manager_->addITableData(rowOf("T", {{"a", 2, "it's"}, {"b", 1, ""}}), 1).code, 0);
-    EXPECT_EQ(appendedText(),
+    EXPECT_EQ(pendingText(),
               "insert into T(a,b) values('it''s', null );select distinct last_insert_rowid() as rowid from T;");
 
     struct Case {
@@ -128,7 +78,7 @@ TEST_F(InstanceRowWritesTest, StatementTextsAreBuiltCharacterForCharacter) {
         const ResultMsg r = c.write(*manager_);
         EXPECT_EQ(r.code, 0) << r.msg;
         EXPECT_TRUE(r.msg.empty());
-        EXPECT_EQ(appendedText(), c.text);
+        EXPECT_EQ(pendingText(), c.text);
     }
 }
 
@@ -187,7 +137,7 @@ TEST_F(InstanceRowWritesTest, InputThatWouldChangeTheStatementIsRefusedAndNothin
         const ResultMsg r = c.write(*manager_);
         EXPECT_EQ(r.code, 1);
         EXPECT_EQ(r.msg.compare(0, c.messageStart.size(), c.messageStart), 0) << r.msg;
-        EXPECT_EQ(appendedText(), "") << "nothing may be appended";
+        EXPECT_EQ(pendingText(), "") << "nothing may be appended";
     }
     EXPECT_EQ(select("select count(*) from sqlite_master where name = 'T';"), "1;");
 }
@@ -200,7 +150,7 @@ TEST_F(InstanceRowWritesTest, ValuesThatAreOneLiteralPassAsGiven) {
     for (const Column& c : accepted) {
         const ResultMsg r = manager_->addITableData(rowOf("T", {c}), 0);
         EXPECT_EQ(r.code, 0) << c.value << ": " << r.msg;
-        EXPECT_EQ(appendedText(), "insert into T(" + c.name + ") values(" + c.value + ");");
+        EXPECT_EQ(pendingText(), "insert into T(" + c.name + ") values(" + c.value + ");");
     }
 }
 
@@ -209,7 +159,7 @@ TEST_F(InstanceRowWritesTest, RowBeyondItsCapacityIsRefused) {
     row.columnCount = ITableData::MaxColumns + 1;
     EXPECT_EQ(manager_->addITableData(row, 0).code, 1);
     EXPECT_EQ(manager_->updateITableData(row, {}).code, 1);
-    EXPECT_EQ(appendedText(), "");
+    EXPECT_EQ(pendingText(), "");
 
     ITableData full;
     full.tableName = "T";
@@ -236,17 +186,12 @@ TEST_F(InstanceRowWritesTest, WithoutASessionNothingIsAppendedAndOnlyTheBeginIsL
         EXPECT_EQ(r.code, 0);
         EXPECT_EQ(r.msg, "_pSession = NULL !");
     }
-    EXPECT_EQ(appendedText(), "");
+    EXPECT_EQ(pendingText(), "");
 
     ASSERT_EQ(manager_->addITableData(rowOf("T", {{"a", 2, "x"}}), 0).code, 0);
     commit();
-    const std::vector<std::string> lines = cvntest::linesOf(cvntest::readProcessLog());
-    int begins = 0;
-    int ends = 0;
-    for (const std::string& line : lines) {
-        begins += line.find("[DEBUG] RUN: InstanceDataManager::addITableData()") != std::string::npos;
-        ends += line.find("[DEBUG] RUN_END: InstanceDataManager::addITableData()") != std::string::npos;
-    }
-    EXPECT_EQ(begins, 2);  // the orphan's and the manager's
-    EXPECT_EQ(ends, 1);
+    const std::string log = cvntest::readProcessLog();
+    // The orphan's and the manager's.
+    EXPECT_EQ(cvntest::linesWith(log, "[DEBUG] RUN: InstanceDataManager::addITableData()"), 2);
+    EXPECT_EQ(cvntest::linesWith(log, "[DEBUG] RUN_END: InstanceDataManager::addITableData()"), 1);
 }

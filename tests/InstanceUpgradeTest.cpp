@@ -22,8 +22,8 @@ protected:
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }
-        v1_ = rows().addModel("M", 1);
-        v2_ = rows().addModel("M", 2);
+        v1_ = rows().addLockedModel("M", 1);
+        v2_ = rows().addLockedModel("M", 2);
         person_ = rows().addTable(v1_, "Person", "Person_1", 1);
         rows().addColumn(person_, "Name", "Name_1", 2, 1);
         const int old = rows().addTable(v1_, "Old", "Old_1", 1);
@@ -34,42 +34,31 @@ protected:
         rows().addColumn(orders, "Total", "Total_2", 3, 2);
         rows().addColumn(orders, "Pic", "Pic_2", 5, 2);
 
-        session_.reset(createInstance("M", 1, "inst.db"));
-        ASSERT_NE(session_, nullptr);
-        ASSERT_EQ(run("insert into Person_1(Name_1) values('a');insert into Old_1(Memo_1) values('m');").code, 0);
-        manager_ = std::make_unique<InstanceDataManager>(session_.get(), 1);
+        instSession_.reset(createInstance("M", 1, "inst.db"));
+        ASSERT_NE(instSession_, nullptr);
+        ASSERT_EQ(runInInstance("insert into Person_1(Name_1) values('a');insert into Old_1(Memo_1) values('m');").code,
+                  0);
+        instManager_ = std::make_unique<InstanceDataManager>(instSession_.get(), 1);
     }
 
     void TearDown() override {
-        manager_.reset();
-        session_.reset();
+        instManager_.reset();
         InstanceDatabaseTest::TearDown();
     }
 
-    ResultMsg run(const std::string& sql) { return cvntest::commitQuietly(session_.get(), sql); }
-
     ResultMsg upgrade(int target) {
-        testing::internal::CaptureStdout();
-        ResultMsg r = manager_->upgradeVersion(target);
-        echo_ = testing::internal::GetCapturedStdout();
-        return r;
+        return echoed([&] { return instManager_->upgradeVersion(target); });
     }
 
     // "name:sql;" of every table of the instance database, by name.
-    std::string schema() {
-        return run("select name, sql from sqlite_master where type='table' and name<>'sqlite_sequence' "
-                   "order by name;")
-            .msg;
-    }
+    std::string schema() { return cvntest::schemaOf(instSession_.get()); }
 
-    std::string storedVersion() { return run("select version from T_I_EntityModelInstanceInfo;").msg; }
+    std::string storedVersion() { return runInInstance("select version from T_I_EntityModelInstanceInfo;").msg; }
 
     int v1_ = 0;
     int v2_ = 0;
     int person_ = 0;
-    std::unique_ptr<CVNSession> session_;
-    std::unique_ptr<InstanceDataManager> manager_;
-    std::string echo_;
+    std::unique_ptr<InstanceDataManager> instManager_;
 };
 
 TEST_F(InstanceUpgradeTest, AddsWhatTheTargetAddsAndKeepsEverythingElse) {
@@ -86,10 +75,10 @@ TEST_F(InstanceUpgradeTest, AddsWhatTheTargetAddsAndKeepsEverythingElse) {
         << echo_;
 
     EXPECT_EQ(storedVersion(), "2;");
-    EXPECT_EQ(run("select ID, Name_1, Age_2 from Person_1;").msg, "1;a;;");
-    EXPECT_EQ(run("select Memo_1 from Old_1;").msg, "m;");  // no longer in the model, still here
+    EXPECT_EQ(runInInstance("select ID, Name_1, Age_2 from Person_1;").msg, "1;a;;");
+    EXPECT_EQ(runInInstance("select Memo_1 from Old_1;").msg, "m;");  // no longer in the model, still here
     MTable cached;
-    manager_->getMTableCacheByInnerName("Orders_2", cached);
+    instManager_->getMTableCacheByInnerName("Orders_2", cached);
     EXPECT_GT(cached.ID, 0);
 
     const ResultMsg again = upgrade(2);
@@ -100,11 +89,11 @@ TEST_F(InstanceUpgradeTest, AddsWhatTheTargetAddsAndKeepsEverythingElse) {
 
 TEST_F(InstanceUpgradeTest, MetadataContradictingTheCacheStopsBeforeAnythingIsCreated) {
     // Version 3 holds a Person whose addVersion lies before the cached one.
-    const int v3 = rows().addModel("M", 3);
+    const int v3 = rows().addLockedModel("M", 3);
     const int early = rows().addTable(v3, "Person", "Person_0", 0);
     (void)early;
     // Version 4 holds a column whose table is in no version.
-    const int v4 = rows().addModel("M", 4);
+    const int v4 = rows().addLockedModel("M", 4);
     rows().linkTable(v4, person_);
     rows().linkTable(v4, 999);
     rows().addColumn(999, "Lost", "Lost_4", 2, 4);
@@ -132,14 +121,14 @@ TEST_F(InstanceUpgradeTest, AFailedAdditionRollsBackTheWholeUpgrade) {
     // Version 3: Orders as in version 2, and Person under another inner name
     // (same Name and addVersion, so counted as present): its column goes to
     // a table the database does not have.
-    const int v3 = rows().addModel("M", 3);
+    const int v3 = rows().addLockedModel("M", 3);
     const int renamed = rows().addTable(v3, "Person", "PersonX", 1);
     rows().addColumn(renamed, "Name", "Name_1", 2, 1);
     const int orders = rows().addTable(v3, "Orders", "Orders_3", 3);
     rows().addColumn(orders, "Total", "Total_3", 3, 3);
     const std::string before = schema();
 
-    session_->addSqlStr("insert into Person_1(Name_1) values('pending');");  // left by the caller
+    instSession_->addSqlStr("insert into Person_1(Name_1) values('pending');");  // left by the caller
     const ResultMsg r = upgrade(3);
     EXPECT_NE(r.code, 0);
     EXPECT_NE(r.msg.find("alter table PersonX add column Name_1"), std::string::npos) << r.msg;
@@ -147,9 +136,9 @@ TEST_F(InstanceUpgradeTest, AFailedAdditionRollsBackTheWholeUpgrade) {
 
     EXPECT_EQ(schema(), before);  // Orders_3 is gone again
     EXPECT_EQ(storedVersion(), "1;");
-    EXPECT_EQ(run("select count(*) from Person_1;").msg, "1;");
+    EXPECT_EQ(runInInstance("select count(*) from Person_1;").msg, "1;");
     MTable cached;
-    manager_->getMTableCacheByInnerName("Person_1", cached);
+    instManager_->getMTableCacheByInnerName("Person_1", cached);
     EXPECT_EQ(cached.ID, person_);  // the cache still holds version 1
 
     // Nothing of the failed attempt stands in the way of a good upgrade.
@@ -164,8 +153,8 @@ TEST_F(InstanceUpgradeTest, NeedsASessionWithItsService) {
     EXPECT_EQ(none.msg, "_pSession = NULL !");
 
     rows_.reset();
-    delete metaSession_;
-    metaSession_ = nullptr;
+    delete session_;
+    session_ = nullptr;
     service_.reset();
     const ResultMsg orphan = upgrade(2);
     EXPECT_EQ(orphan.code, 1);

@@ -2,7 +2,7 @@
 
 #include "CVNCommonTools/StringHelper.h"
 #include "service/CVNSession.h"
-#include "support/CreatedMetaLibraryTest.h"
+#include "support/MetaLibraryTest.h"
 
 #include <gtest/gtest.h>
 
@@ -34,20 +34,15 @@ std::vector<int> idsOf(const std::list<MNormalColumn>& columns) {
 
 }  // namespace
 
-class MetaColumnDefinitionsTest : public cvntest::CreatedMetaLibraryTest {
+class MetaColumnDefinitionsTest : public cvntest::MetaLibraryTest {
 protected:
-    // Adds through the operation; addEcho_ receives what its commit printed.
+    // Adds through the operation; echo_ receives what its commit printed.
     ResultMsg add(const MNormalColumn& column) {
-        testing::internal::CaptureStdout();
-        ResultMsg result = manager_->addMNormalColumn(column);
-        addEcho_ = testing::internal::GetCapturedStdout();
-        return result;
+        return echoed([&] { return manager_->addMNormalColumn(column); });
     }
 
     int addId(const MNormalColumn& column) {
-        const ResultMsg result = add(column);
-        EXPECT_EQ(result.code, 0) << result.msg;
-        return StringHelper::string2int(result.msg);
+        return newRowId([&] { return manager_->addMNormalColumn(column); });
     }
 
     std::vector<int> visibleIn(int modelId) {
@@ -55,8 +50,6 @@ protected:
         EXPECT_EQ(manager_->getMNormalColumnListByEntityModelId(modelId, columns, 0).code, 0);
         return idsOf(columns);
     }
-
-    std::string addEcho_;
 };
 
 TEST_F(MetaColumnDefinitionsTest, AddWritesEveryFieldAndReturnsTheNewId) {
@@ -64,7 +57,7 @@ TEST_F(MetaColumnDefinitionsTest, AddWritesEveryFieldAndReturnsTheNewId) {
     const ResultMsg first = add(plain);
     EXPECT_EQ(first.code, 0);
     EXPECT_EQ(first.msg, "1;");
-    EXPECT_EQ(addEcho_,
+    EXPECT_EQ(echo_,
               "insert into T_M_NormalColumn(ID,Name,Version,Description,DefaultValue,DataType,isIndex,isOnly,"
               "isAutoIncrement,MaxLength,MinLength,NumLength,NumPresision,T_M_EntityViewID,T_M_EntityTableID,"
               "IsDeleted,addVersion,delVersion,DisplayName,innerName,IsFindKey,FkType,FkTableID,interfaceAttrType) "
@@ -204,9 +197,9 @@ TEST_F(MetaColumnDefinitionsTest, UpdateWaitsForTheNextCommit) {
 }
 
 TEST_F(MetaColumnDefinitionsTest, DeleteIsRefusedWithoutAppendingAnything) {
-    const int locked = addModel("M", 1, 1);
-    const int lockedTwo = addModel("M", 2, 2);
-    const int table = addTable("T", locked);
+    const int locked = rows().addModel("M", 1, 1);
+    const int lockedTwo = rows().addModel("M", 2, 2);
+    const int table = rows().addOwnedTable(locked, "T");
     const int orphan = addId(columnOf("Orphan", 1, 999));
     const int column = addId(columnOf("C", 1, table));
 
@@ -236,13 +229,13 @@ TEST_F(MetaColumnDefinitionsTest, DeleteIsRefusedWithoutAppendingAnything) {
 }
 
 TEST_F(MetaColumnDefinitionsTest, AColumnBelongsToTheVersionsFromItsAddVersionUntilItsDeletion) {
-    const int v1 = addModel("M", 1);
-    const int v2 = addModel("M", 2);
-    const int v4 = addModel("M", 4);
-    const int v5 = addModel("M", 5);
-    const int table = addTable("T", v1);
+    const int v1 = rows().addModel("M", 1);
+    const int v2 = rows().addModel("M", 2);
+    const int v4 = rows().addModel("M", 4);
+    const int v5 = rows().addModel("M", 5);
+    const int table = rows().addOwnedTable(v1, "T");
     for (int model : {v1, v2, v4, v5}) {
-        linkTable(model, table);
+        rows().linkTable(model, table);
     }
     MNormalColumn column = columnOf("C", 2, table);
     const int id = addId(column);
@@ -274,13 +267,13 @@ TEST_F(MetaColumnDefinitionsTest, AColumnBelongsToTheVersionsFromItsAddVersionUn
 }
 
 TEST_F(MetaColumnDefinitionsTest, VisibilityIgnoresDeletionMarksAndListsPerLink) {
-    const int model = addModel("M", 3);
-    const int once = addTable("Once", model);
-    const int twice = addTable("Twice", model);
-    linkTable(model, once);
-    linkTable(model, twice);
-    linkTable(model, twice);
-    addTable("Unlinked", model);
+    const int model = rows().addModel("M", 3);
+    const int once = rows().addOwnedTable(model, "Once");
+    const int twice = rows().addOwnedTable(model, "Twice");
+    rows().linkTable(model, once);
+    rows().linkTable(model, twice);
+    rows().linkTable(model, twice);
+    rows().addOwnedTable(model, "Unlinked");
     MNormalColumn marked = columnOf("Marked", 3, once);
     marked.isDeleted = 1;
     const int markedId = addId(marked);
@@ -313,7 +306,7 @@ TEST_F(MetaColumnDefinitionsTest, VisibilityIgnoresDeletionMarksAndListsPerLink)
 }
 
 TEST_F(MetaColumnDefinitionsTest, WithoutVisibleColumnsTheFallbackReadsByTheColumnsModelId) {
-    const int model = addModel("M", 1);
+    const int model = rows().addModel("M", 1);
     const int live = addId(columnOf("Live", 1, 5));
     MNormalColumn marked = columnOf("Marked", 1, 5);
     marked.isDeleted = 1;
@@ -350,10 +343,10 @@ TEST_F(MetaColumnDefinitionsTest, WithoutVisibleColumnsTheFallbackReadsByTheColu
 }
 
 TEST_F(MetaColumnDefinitionsTest, MetaDataByVersionCollectsTheVersionWithItsTablesAndColumns) {
-    addModel("模型", 1);
-    const int model = addModel("模型", 2);
-    const int table = addTable("T", model);
-    linkTable(model, table);
+    rows().addModel("模型", 1);
+    const int model = rows().addModel("模型", 2);
+    const int table = rows().addOwnedTable(model, "T");
+    rows().linkTable(model, table);
     const int column = addId(columnOf("C", 1, table));
     addId(columnOf("Later", 3, table));
 
@@ -382,13 +375,13 @@ TEST_F(MetaColumnDefinitionsTest, MetaDataByVersionCollectsTheVersionWithItsTabl
 
 // Reads on a database without the library's tables fail with the
 // connection library's code; the collection adds up the codes of its reads.
-class MetaColumnDefinitionsOnEmptyDatabaseTest : public cvntest::FreshProcessLogTest {};
+class MetaColumnDefinitionsOnEmptyDatabaseTest : public cvntest::SessionTest {
+protected:
+    MetaColumnDefinitionsOnEmptyDatabaseTest() : SessionTest("empty.db") {}
+};
 
 TEST_F(MetaColumnDefinitionsOnEmptyDatabaseTest, FailedReadsPassTheirResultsOn) {
-    CVNService service;
-    CVNSession* session = nullptr;
-    ASSERT_EQ(service.createSession("empty.db", session).code, 0);
-    MetaDataManager manager(session);
+    MetaDataManager manager(session_);
 
     MNormalColumn column;
     column.Name = "keep";
@@ -406,7 +399,6 @@ TEST_F(MetaColumnDefinitionsOnEmptyDatabaseTest, FailedReadsPassTheirResultsOn) 
     const ResultMsg collected = manager.getMetaDataByVersion(1, "m", set);
     EXPECT_EQ(collected.code, 3);
     EXPECT_NE(collected.msg.find("  "), std::string::npos);
-    delete session;
 }
 
 TEST_F(MetaColumnDefinitionsTest, AManagerWithoutSessionTouchesNothing) {

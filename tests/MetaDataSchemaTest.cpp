@@ -1,8 +1,6 @@
 #include "service/MetaDataManager.h"
 
-#include "service/CVNService.h"
-#include "service/CVNSession.h"
-#include "support/ProcessLogTest.h"
+#include "support/SessionTest.h"
 
 #include <gtest/gtest.h>
 
@@ -13,60 +11,40 @@
 using namespace CorvaneSpace;
 
 // A session on the service's metadata library path with a metadata manager on it.
-class MetaDataSchemaTest : public cvntest::FreshProcessLogTest {
+class MetaDataSchemaTest : public cvntest::SessionTest {
 protected:
+    MetaDataSchemaTest() : SessionTest("./CVNConfig.cvn") {}
+
     void SetUp() override {
-        FreshProcessLogTest::SetUp();
-        if (IsSkipped()) {
+        SessionTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
             return;
         }
-        service_ = std::make_unique<CVNService>();
-        ASSERT_EQ(service_->createSession("./CVNConfig.cvn", session_).code, 0);
         manager_ = std::make_unique<MetaDataManager>(session_);
     }
 
     void TearDown() override {
         manager_.reset();
-        delete session_;
-        service_.reset();
-        FreshProcessLogTest::TearDown();
+        SessionTest::TearDown();
     }
 
     // createMetaDataDBTables; echo_ receives what its commits printed.
     ResultMsg create() {
-        testing::internal::CaptureStdout();
-        ResultMsg r = manager_->createMetaDataDBTables();
-        echo_ = testing::internal::GetCapturedStdout();
-        return r;
-    }
-
-    ResultMsg run(const std::string& sql) {
-        session_->addSqlStr(sql);
-        testing::internal::CaptureStdout();
-        ResultMsg r = session_->commit();
-        testing::internal::GetCapturedStdout();
-        return r;
-    }
-
-    // "name;type;" of every column of the table, in table order.
-    std::string columnsOf(const std::string& table) {
-        return run("select name, type from pragma_table_info('" + table + "') order by cid;").msg;
+        return echoed([this] { return manager_->createMetaDataDBTables(); });
     }
 
     std::string tableNames() {
-        return run("select name from sqlite_master where type = 'table' and name <> 'sqlite_sequence' "
-                   "order by name;")
-            .msg;
+        return select("select name from sqlite_master where type = 'table' and name <> 'sqlite_sequence' "
+                      "order by name;");
     }
 
-    std::unique_ptr<CVNService> service_;
-    CVNSession* session_ = nullptr;
     std::unique_ptr<MetaDataManager> manager_;
-    std::string echo_;
 };
 
 TEST_F(MetaDataSchemaTest, CreatesEveryTableOfTheLibraryWithItsColumnsInOrder) {
     const ResultMsg r = create();
+    // The statements as they were run, one echoed line each.
+    const std::vector<std::string> lines = cvntest::linesOf(echo_);
     EXPECT_EQ(r.code, 0) << r.msg;
     EXPECT_EQ(r.msg, "");
     EXPECT_EQ(tableNames(),
@@ -96,8 +74,6 @@ TEST_F(MetaDataSchemaTest, CreatesEveryTableOfTheLibraryWithItsColumnsInOrder) {
     EXPECT_EQ(columnsOf("T_M_R_ModelTable"), id + "T_M_EntityModelID;" + i + "T_M_EntityTableID;" + i);
     EXPECT_EQ(columnsOf("T_M_R_FolderTable"), id + "T_M_EntityTableID;" + i + "T_M_FolderID;" + i);
 
-    // The statements as they were run, one echoed line each.
-    const std::vector<std::string> lines = cvntest::linesOf(echo_);
     ASSERT_EQ(lines.size(), 10u);
     EXPECT_EQ(lines[3],
               "CREATE TABLE T_M_Version( ID INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, currMaxVersionNo integer(3),  "

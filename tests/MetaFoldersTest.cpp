@@ -2,7 +2,7 @@
 
 #include "CVNCommonTools/StringHelper.h"
 #include "service/CVNSession.h"
-#include "support/CreatedMetaLibraryTest.h"
+#include "support/MetaLibraryTest.h"
 
 #include <gtest/gtest.h>
 
@@ -27,31 +27,17 @@ MFolder folderOf(const std::string& name, int modelId, int parentId = -1) {
 
 }  // namespace
 
-class MetaFoldersTest : public cvntest::CreatedMetaLibraryTest {
+class MetaFoldersTest : public cvntest::MetaLibraryTest {
 protected:
-    // Runs a writer that commits; writeEcho_ receives what its commit printed.
-    ResultMsg write(const std::function<ResultMsg()>& writer) {
-        testing::internal::CaptureStdout();
-        ResultMsg result = writer();
-        writeEcho_ = testing::internal::GetCapturedStdout();
-        return result;
-    }
-
     int addFolder(const MFolder& folder) {
-        const ResultMsg r = write([&] { return manager_->addMFolder(folder); });
-        EXPECT_EQ(r.code, 0) << r.msg;
-        return StringHelper::string2int(r.msg);
+        return newRowId([&] { return manager_->addMFolder(folder); });
     }
 
     int place(int tableId, int folderId) {
-        const ResultMsg r = write([&] { return manager_->addMTableToMFolder(tableId, folderId); });
-        EXPECT_EQ(r.code, 0) << r.msg;
-        return StringHelper::string2int(r.msg);
+        return newRowId([&] { return manager_->addMTableToMFolder(tableId, folderId); });
     }
 
     std::string links() { return select("select T_M_EntityTableID, T_M_FolderID from T_M_R_FolderTable order by ID;"); }
-
-    std::string writeEcho_;
 };
 
 TEST_F(MetaFoldersTest, AddAlwaysMakesANewFolderThatReadsBackWithoutVersionAndDisplayName) {
@@ -61,10 +47,10 @@ TEST_F(MetaFoldersTest, AddAlwaysMakesANewFolderThatReadsBackWithoutVersionAndDi
     folder.folderType = 3;
     folder.Version = 8;
     folder.DisplayName = "shown";
-    const ResultMsg first = write([&] { return manager_->addMFolder(folder); });
+    const ResultMsg first = echoed([&] { return manager_->addMFolder(folder); });
     EXPECT_EQ(first.code, 0);
     EXPECT_EQ(first.msg, "1;");
-    EXPECT_EQ(writeEcho_,
+    EXPECT_EQ(echo_,
               "insert into T_M_Folder(ID,Name,Description,folderType,T_M_FolderID,T_M_EntityModelID) values(NULL,'" +
                   StringHelper::GBKToUTF8("目录") +
                   "','it''s',3,99,44);select distinct last_insert_rowid() as rowid from T_M_Folder;\n");
@@ -98,7 +84,7 @@ TEST_F(MetaFoldersTest, AddAlwaysMakesANewFolderThatReadsBackWithoutVersionAndDi
 }
 
 TEST_F(MetaFoldersTest, PlacingATableNeedsBothRowsAndAllowsTwoLinksOfOnePair) {
-    const int table = addTable("T", 1);
+    const int table = rows().addOwnedTable(1, "T");
     const int folder = addFolder(folderOf("F", 1));
 
     struct Refusal {
@@ -113,18 +99,18 @@ TEST_F(MetaFoldersTest, PlacingATableNeedsBothRowsAndAllowsTwoLinksOfOnePair) {
     };
     for (const Refusal& c : refusals) {
         session_->addSqlStr("select 1;");  // a refusal commits nothing, this stays pending
-        const ResultMsg r = write([&] { return manager_->addMTableToMFolder(c.tableId, c.folderId); });
+        const ResultMsg r = echoed([&] { return manager_->addMTableToMFolder(c.tableId, c.folderId); });
         EXPECT_EQ(r.code, 1);
         EXPECT_EQ(r.msg, c.message);
-        EXPECT_EQ(writeEcho_, "");
+        EXPECT_EQ(echo_, "");
         EXPECT_EQ(pendingText(), "select 1;");
     }
     EXPECT_EQ(links(), "");
 
     const int firstLink = place(table, folder);
-    EXPECT_EQ(writeEcho_, "insert into T_M_R_FolderTable(ID,T_M_EntityTableID,T_M_FolderID) values(NULL," +
-                              num(table) + "," + num(folder) +
-                              ");select distinct last_insert_rowid() as rowid from T_M_R_FolderTable;\n");
+    EXPECT_EQ(echo_, "insert into T_M_R_FolderTable(ID,T_M_EntityTableID,T_M_FolderID) values(NULL," + num(table) +
+                         "," + num(folder) +
+                         ");select distinct last_insert_rowid() as rowid from T_M_R_FolderTable;\n");
     const int secondLink = place(table, folder);
     EXPECT_NE(firstLink, secondLink);
 
@@ -138,46 +124,46 @@ TEST_F(MetaFoldersTest, PlacingATableNeedsBothRowsAndAllowsTwoLinksOfOnePair) {
     EXPECT_EQ(tables.back().ID, table);
 
     // One removal takes every link of the pair; a pair without a link is fine.
-    const int other = addTable("Other", 1);
+    const int other = rows().addOwnedTable(1, "Other");
     place(other, folder);
-    const ResultMsg removed = write([&] { return manager_->removeMTableFromMFolder(table, folder); });
+    const ResultMsg removed = echoed([&] { return manager_->removeMTableFromMFolder(table, folder); });
     EXPECT_EQ(removed.code, 0);
-    EXPECT_EQ(writeEcho_, "delete from T_M_R_FolderTable  where T_M_EntityTableID = " + num(table) +
-                              " and T_M_FolderID = " + num(folder) + ";\n");
+    EXPECT_EQ(echo_, "delete from T_M_R_FolderTable  where T_M_EntityTableID = " + num(table) +
+                         " and T_M_FolderID = " + num(folder) + ";\n");
     EXPECT_EQ(links(), num(other) + ";" + num(folder) + ";");
-    const ResultMsg again = write([&] { return manager_->removeMTableFromMFolder(table, folder); });
+    const ResultMsg again = echoed([&] { return manager_->removeMTableFromMFolder(table, folder); });
     EXPECT_EQ(again.code, 0);
     EXPECT_EQ(again.msg, "");
 }
 
 TEST_F(MetaFoldersTest, DeletingAFolderTakesItsOwnLinksInOneCommitAndLeavesSubFolders) {
-    const int table = addTable("T", 1);
+    const int table = rows().addOwnedTable(1, "T");
     const int parent = addFolder(folderOf("Parent", 1));
     const int child = addFolder(folderOf("Child", 1, parent));
     place(table, parent);
     place(table, child);
 
-    const ResultMsg r = write([&] { return manager_->delMFolder(parent); });
+    const ResultMsg r = echoed([&] { return manager_->delMFolder(parent); });
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.msg, "");
-    EXPECT_EQ(writeEcho_, "delete from T_M_R_FolderTable  where T_M_FolderID = " + num(parent) +
-                              ";delete from T_M_Folder where ID = " + num(parent) + ";\n");
+    EXPECT_EQ(echo_, "delete from T_M_R_FolderTable  where T_M_FolderID = " + num(parent) +
+                         ";delete from T_M_Folder where ID = " + num(parent) + ";\n");
     EXPECT_EQ(select("select ID, T_M_FolderID from T_M_Folder;"), num(child) + ";" + num(parent) + ";");
     EXPECT_EQ(links(), num(table) + ";" + num(child) + ";");
     EXPECT_EQ(select("select count(*) from T_M_EntityTable;"), "1;");
 
-    const ResultMsg nothing = write([&] { return manager_->delMFolder(12345); });
+    const ResultMsg nothing = echoed([&] { return manager_->delMFolder(12345); });
     EXPECT_EQ(nothing.code, 0);
     EXPECT_EQ(nothing.msg, "");
 }
 
 TEST_F(MetaFoldersTest, TablesOfAModelVersionComeOncePerPlacementInItsFolders) {
-    const int three = addModel("M", 3);
-    const int five = addModel("M", 5);
-    const int inTwo = addTable("InTwo", five);
-    const int inNone = addTable("InNone", five);
-    const int borrowed = addTable("Borrowed", three);
-    linkTable(five, inNone);
+    const int three = rows().addModel("M", 3);
+    const int five = rows().addModel("M", 5);
+    const int inTwo = rows().addOwnedTable(five, "InTwo");
+    const int inNone = rows().addOwnedTable(five, "InNone");
+    const int borrowed = rows().addOwnedTable(three, "Borrowed");
+    rows().linkTable(five, inNone);
     const int a = addFolder(folderOf("A", five));
     const int b = addFolder(folderOf("B", five));
     const int ofThree = addFolder(folderOf("C", three));
@@ -243,13 +229,13 @@ TEST_F(MetaFoldersTest, AManagerWithoutSessionTouchesNothing) {
 
 // Without the library's tables the reads return the connection library's
 // failure, and a placement is refused before anything is written.
-class MetaFoldersOnEmptyDatabaseTest : public cvntest::FreshProcessLogTest {};
+class MetaFoldersOnEmptyDatabaseTest : public cvntest::SessionTest {
+protected:
+    MetaFoldersOnEmptyDatabaseTest() : SessionTest("empty.db") {}
+};
 
 TEST_F(MetaFoldersOnEmptyDatabaseTest, FailedReadsPassTheirResultsOn) {
-    CVNService service;
-    CVNSession* session = nullptr;
-    ASSERT_EQ(service.createSession("empty.db", session).code, 0);
-    MetaDataManager manager(session);
+    MetaDataManager manager(session_);
 
     MFolder folder;
     folder.Name = "keep";
@@ -265,10 +251,7 @@ TEST_F(MetaFoldersOnEmptyDatabaseTest, FailedReadsPassTheirResultsOn) {
     EXPECT_EQ(manager.getMTablesFromMFolder(1, tables).code, 1);
     EXPECT_EQ(manager.addMTableToMFolder(1, 1).code, 1);
 
-    testing::internal::CaptureStdout();
-    const ResultMsg added = manager.addMFolder(MFolder());
-    testing::internal::GetCapturedStdout();
+    const ResultMsg added = echoed([&] { return manager.addMFolder(MFolder()); });
     EXPECT_EQ(added.code, 1);
     EXPECT_NE(added.msg.find(" SQL:insert into T_M_Folder"), std::string::npos) << added.msg;
-    delete session;
 }

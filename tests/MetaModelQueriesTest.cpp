@@ -30,7 +30,7 @@ std::string modelRow(const std::string& name, int version, const std::string& ty
 class MetaModelQueriesTest : public cvntest::MetaLibraryTest {};
 
 TEST_F(MetaModelQueriesTest, ReadsFillEveryFieldFromTheMatchingRow) {
-    run(modelRow("abc", 1, "2", 1, 1) + modelRow("it's", 2, "0") + modelRow("模型", 1, "7"));
+    mustRun(modelRow("abc", 1, "2", 1, 1) + modelRow("it's", 2, "0") + modelRow("模型", 1, "7"));
 
     MEntityModel byId;
     ResultMsg r = manager_->getEntityModelByID(1, byId);
@@ -61,7 +61,7 @@ TEST_F(MetaModelQueriesTest, ReadsFillEveryFieldFromTheMatchingRow) {
 }
 
 TEST_F(MetaModelQueriesTest, NoMatchingRowLeavesTheRecordAsItWas) {
-    run(modelRow("abc", 1, "0"));
+    mustRun(modelRow("abc", 1, "0"));
     struct Case {
         int version;
         std::string name;
@@ -84,7 +84,7 @@ TEST_F(MetaModelQueriesTest, NoMatchingRowLeavesTheRecordAsItWas) {
 }
 
 TEST_F(MetaModelQueriesTest, DuplicateVersionsFillTheRecordFromTheLastRow) {
-    run(modelRow("abc", 1, "1") + modelRow("abc", 1, "2"));
+    mustRun(modelRow("abc", 1, "1") + modelRow("abc", 1, "2"));
     MEntityModel model;
     EXPECT_EQ(manager_->getEntityModelByVersion(1, "abc", model).code, 0);
     EXPECT_EQ(model.ID, 2);
@@ -92,7 +92,7 @@ TEST_F(MetaModelQueriesTest, DuplicateVersionsFillTheRecordFromTheLastRow) {
 }
 
 TEST_F(MetaModelQueriesTest, TheListAppendsEveryVersionToWhatTheCallerHolds) {
-    run(modelRow("a", 1, "0") + modelRow("b", 1, "0"));
+    mustRun(modelRow("a", 1, "0") + modelRow("b", 1, "0"));
     std::list<MEntityModel> models(1);
     models.front().Name = "caller's";
     EXPECT_EQ(manager_->getEntityModelList(models).code, 0);
@@ -118,7 +118,7 @@ TEST_F(MetaModelQueriesTest, BufferedRowsAreNotSeenUntilCommitted) {
 }
 
 TEST_F(MetaModelQueriesTest, AFailedQueryPassesItsResultOn) {
-    run("drop table T_M_EntityModel;");
+    mustRun("drop table T_M_EntityModel;");
     MEntityModel model;
     std::list<MEntityModel> models;
     const std::vector<ResultMsg> results = {manager_->getEntityModelByID(1, model),

@@ -42,9 +42,7 @@ protected:
         table.Name = name;
         table.Version = 1;
         table.T_M_EntityModelID = modelId;
-        const ResultMsg r = echoed([&] { return manager_->addMTable(table); });
-        EXPECT_EQ(r.code, 0) << r.msg;
-        return StringHelper::string2int(r.msg);
+        return newRowId([&] { return manager_->addMTable(table); });
     }
 };
 
@@ -88,7 +86,7 @@ TEST_F(MetaModelVersionsTest, HighestVersionAndLockStateAreReadByName) {
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(highest, 0);
 
-    run("insert into T_M_EntityModel(Name,Version,isVersionLocked) values('abc',1,2),('abc',3,0),('ABC',9,1);");
+    mustRun("insert into T_M_EntityModel(Name,Version,isVersionLocked) values('abc',1,2),('abc',3,0),('ABC',9,1);");
     EXPECT_EQ(manager_->getCurrMaxVersionNoFromDB(highest, "abc").code, 0);
     EXPECT_EQ(highest, 3);
 
@@ -108,7 +106,7 @@ TEST_F(MetaModelVersionsTest, HighestVersionAndLockStateAreReadByName) {
     }
 
     // A lock flag of 2 counts as locked for a release, not for a new version.
-    run("update T_M_EntityModel set Version = 5 where Name = 'abc' and Version = 1;");
+    mustRun("update T_M_EntityModel set Version = 5 where Name = 'abc' and Version = 1;");
     MEntityModel next = modelNamed("abc");
     EXPECT_EQ(echoed([&] { return manager_->addEntityModel(next); }).code, 1);
     EXPECT_EQ(echoed([&] { return manager_->releaseEntityModel(5, "abc"); }).code, 0);
@@ -267,8 +265,8 @@ TEST_F(MetaModelVersionsTest, AFailedCascadeKeepsTheVersion) {
     ASSERT_EQ(echoed([&] { return manager_->addMTable(alsoThere); }).code, 0);
     // The first table's unlinking commit runs the version's delete; the
     // second table's unlinking fails.
-    run("create trigger keepB before delete on T_M_R_ModelTable when old.T_M_EntityTableID = " +
-        std::to_string(shared) + " begin select raise(abort, 'kept'); end;");
+    mustRun("create trigger keepB before delete on T_M_R_ModelTable when old.T_M_EntityTableID = " +
+            std::to_string(shared) + " begin select raise(abort, 'kept'); end;");
     const std::vector<std::function<ResultMsg()>> deletions = {
         [&] { return manager_->delEntityModelById(id); },
         [&] { return manager_->delEntityModelByVersion(1, "abc"); },

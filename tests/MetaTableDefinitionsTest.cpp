@@ -53,7 +53,7 @@ std::vector<Listed> listed(const std::list<MTable>& tables) {
 class MetaTableDefinitionsTest : public cvntest::MetaLibraryTest {};
 
 TEST_F(MetaTableDefinitionsTest, GetMTableByIdFillsEveryField) {
-    run(tableRow(7, "Orders", 3, 1));
+    mustRun(tableRow(7, "Orders", 3, 1));
     MTable table;
     const ResultMsg r = manager_->getMTableById(7, table);
     EXPECT_EQ(r.code, 0);
@@ -78,12 +78,12 @@ TEST_F(MetaTableDefinitionsTest, GetMTableByIdFillsEveryField) {
 }
 
 TEST_F(MetaTableDefinitionsTest, ModelTablesListOwnedOnesFirstAndLinkedOnesNotOwned) {
-    run(modelRow(3) + modelRow(5));
+    mustRun(modelRow(3) + modelRow(5));
     // 1: owned by 3 and linked to it; 2: owned by 3, deleted, linked to it;
     // 3: owned by 5, linked to 3 twice; 4: owned by 3, not linked;
     // 5: owned by 3 with a deletion mark, not linked.
-    run(tableRow(1, "a", 3) + tableRow(2, "b", 3, 1) + tableRow(3, "c", 5) + tableRow(4, "d", 3) +
-        tableRow(5, "e", 3, 2) + linkRow(3, 3) + linkRow(3, 1) + linkRow(3, 2) + linkRow(3, 3) + linkRow(5, 4));
+    mustRun(tableRow(1, "a", 3) + tableRow(2, "b", 3, 1) + tableRow(3, "c", 5) + tableRow(4, "d", 3) +
+            tableRow(5, "e", 3, 2) + linkRow(3, 3) + linkRow(3, 1) + linkRow(3, 2) + linkRow(3, 3) + linkRow(5, 4));
 
     std::list<MTable> tables(1);
     tables.front().ID = 99;
@@ -107,8 +107,8 @@ TEST_F(MetaTableDefinitionsTest, ModelTablesListOwnedOnesFirstAndLinkedOnesNotOw
 }
 
 TEST_F(MetaTableDefinitionsTest, LinkedModelIdsSkipModelsThatAreGone) {
-    run(modelRow(3) + modelRow(5) + tableRow(1, "a", 3) + linkRow(3, 1) + linkRow(5, 1) + linkRow(9, 1) +
-        linkRow(3, 2));
+    mustRun(modelRow(3) + modelRow(5) + tableRow(1, "a", 3) + linkRow(3, 1) + linkRow(5, 1) + linkRow(9, 1) +
+            linkRow(3, 2));
     std::list<int> ids{42};
     EXPECT_EQ(manager_->getEntityModelIDListTableLinked(1, ids).code, 0);
     ids.sort();
@@ -119,7 +119,7 @@ TEST_F(MetaTableDefinitionsTest, LinkedModelIdsSkipModelsThatAreGone) {
 }
 
 TEST_F(MetaTableDefinitionsTest, FailedReadsPassTheirResultOn) {
-    run("drop table T_M_R_ModelTable;" + tableRow(1, "a", 3));
+    mustRun("drop table T_M_R_ModelTable;" + tableRow(1, "a", 3));
     std::list<MTable> tables;
     const ResultMsg listedResult = manager_->getMTableListByEntityModelId(3, tables);
     EXPECT_NE(listedResult.code, 0);  // the linked query's failure
@@ -231,7 +231,7 @@ TEST_F(MetaTableDefinitionsTest, AddMTableOfAnExistingDefinitionUpdatesItAndLink
 }
 
 TEST_F(MetaTableDefinitionsTest, AddMTableKeepsNoDefinitionWithoutItsLink) {
-    run("drop table T_M_R_ModelTable;");
+    mustRun("drop table T_M_R_ModelTable;");
     const ResultMsg r = echoed([&] { return manager_->addMTable(definition("Orders", 1, 3)); });
     EXPECT_NE(r.code, 0);
     EXPECT_NE(r.msg.find("T_M_R_ModelTable"), std::string::npos) << r.msg;
@@ -239,7 +239,7 @@ TEST_F(MetaTableDefinitionsTest, AddMTableKeepsNoDefinitionWithoutItsLink) {
 }
 
 TEST_F(MetaTableDefinitionsTest, UpdateAndUnlinkAffectOnlyTheirRows) {
-    run(tableRow(1, "a", 3) + linkRow(3, 1) + linkRow(3, 1) + linkRow(5, 1));
+    mustRun(tableRow(1, "a", 3) + linkRow(3, 1) + linkRow(3, 1) + linkRow(5, 1));
     MTable table = definition("b", 9, 7);
     table.ID = 1;
     table.isDeleted = 1;
@@ -267,12 +267,13 @@ TEST_F(MetaTableDefinitionsTest, DelMTableByIdFromEntityModelDeletesADefinitionN
         {{3, 5}, {5}, false},
     };
     for (const Case& c : cases) {
-        run("delete from T_M_EntityModel; delete from T_M_EntityTable; delete from T_M_R_ModelTable;"
+        mustRun(
+            "delete from T_M_EntityModel; delete from T_M_EntityTable; delete from T_M_R_ModelTable;"
             "delete from T_M_NormalColumn;" +
             modelRow(3) + modelRow(5) + tableRow(1, "a", 3) +
             "insert into T_M_NormalColumn(Name, T_M_EntityTableID) values('c', 1);");
         for (int m : c.links) {
-            run(linkRow(m, 1));
+            mustRun(linkRow(m, 1));
         }
         const ResultMsg r = echoed([&] { return manager_->delMTableByIdFromEntityModel(1, 3); });
         EXPECT_EQ(r.code, 0) << r.msg;
@@ -291,7 +292,7 @@ TEST_F(MetaTableDefinitionsTest, DelMTableByIdFromEntityModelDeletesADefinitionN
 }
 
 TEST_F(MetaTableDefinitionsTest, DelMTableByIdFromEntityModelRefusesAndAppendsNothing) {
-    run(modelRow(3) + "update T_M_EntityModel set isVersionLocked = 1;" + tableRow(1, "a", 3) + linkRow(3, 1));
+    mustRun(modelRow(3) + "update T_M_EntityModel set isVersionLocked = 1;" + tableRow(1, "a", 3) + linkRow(3, 1));
     ResultMsg r = echoed([&] { return manager_->delMTableByIdFromEntityModel(2, 3); });
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.msg, "该Table不存在!");
@@ -304,7 +305,7 @@ TEST_F(MetaTableDefinitionsTest, DelMTableByIdFromEntityModelRefusesAndAppendsNo
 }
 
 TEST_F(MetaTableDefinitionsTest, DelMTableByEntityModelIdDeletesTheTablesOfAModelVersion) {
-    run(modelRow(3) + modelRow(5));
+    mustRun(modelRow(3) + modelRow(5));
     for (const MTable& t : {definition("a", 1, 3), definition("b", 1, 3), definition("c", 1, 5)}) {
         ASSERT_EQ(echoed([&] { return manager_->addMTable(t); }).code, 0);
     }
@@ -320,7 +321,7 @@ TEST_F(MetaTableDefinitionsTest, DelMTableByEntityModelIdDeletesTheTablesOfAMode
 }
 
 TEST_F(MetaTableDefinitionsTest, DelMTableByEntityModelIdIsAllOrNothing) {
-    run(modelRow(3) + modelRow(4) + "update T_M_EntityModel set isReleased = 1 where ID = 4;");
+    mustRun(modelRow(3) + modelRow(4) + "update T_M_EntityModel set isReleased = 1 where ID = 4;");
     for (const MTable& t : {definition("a", 1, 3), definition("b", 1, 3), definition("c", 1, 4)}) {
         ASSERT_EQ(echoed([&] { return manager_->addMTable(t); }).code, 0);
     }
@@ -330,16 +331,17 @@ TEST_F(MetaTableDefinitionsTest, DelMTableByEntityModelIdIsAllOrNothing) {
 
     // The second table's unlinking fails: the first table's unlinking and
     // deletion are undone with it.
-    run("create trigger keepB before delete on T_M_R_ModelTable when old.T_M_EntityTableID = 2 "
+    mustRun(
+        "create trigger keepB before delete on T_M_R_ModelTable when old.T_M_EntityTableID = 2 "
         "begin select raise(abort, 'kept'); end;");
     r = echoed([&] { return manager_->delMTableByEntityModelId(3); });
     EXPECT_NE(r.code, 0);
     EXPECT_EQ(r.msg.rfind("removeMTablefromEntityModel ERROR: kept", 0), 0u) << r.msg;
     EXPECT_EQ(select("select count(*) from T_M_EntityTable; select count(*) from T_M_R_ModelTable;"), "3;3;");
-    run("drop trigger keepB;");
+    mustRun("drop trigger keepB;");
 
     // A locked model version: every table is refused and passed over.
-    run("update T_M_EntityModel set isVersionLocked = 1 where ID = 3;");
+    mustRun("update T_M_EntityModel set isVersionLocked = 1 where ID = 3;");
     r = echoed([&] { return manager_->delMTableByEntityModelId(3); });
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.msg, "");

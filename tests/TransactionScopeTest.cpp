@@ -1,43 +1,15 @@
 #include "service/internal/TransactionScope.h"
 
-#include "service/CVNService.h"
-#include "service/CVNSession.h"
-#include "support/ProcessLogTest.h"
+#include "support/SessionTest.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 using namespace CorvaneSpace;
 
-class TransactionScopeTest : public cvntest::FreshProcessLogTest {
+// A session on "scope.db" with a table t(a).
+class TransactionScopeTest : public cvntest::SessionTest {
 protected:
-    void SetUp() override {
-        FreshProcessLogTest::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
-        service_ = std::make_unique<CVNService>();
-        ASSERT_EQ(service_->createSession("scope.db", session_).code, 0);
-        ASSERT_EQ(run("create table t(a integer);").code, 0);
-    }
-
-    void TearDown() override {
-        delete session_;
-        service_.reset();
-        FreshProcessLogTest::TearDown();
-    }
-
-    ResultMsg run(const std::string& sql) {
-        session_->addSqlStr(sql);
-        testing::internal::CaptureStdout();
-        ResultMsg r = session_->commit();
-        testing::internal::GetCapturedStdout();
-        return r;
-    }
-
-    std::unique_ptr<CVNService> service_;
-    CVNSession* session_ = nullptr;
+    TransactionScopeTest() : SessionTest("scope.db", "create table t(a integer);") {}
 };
 
 TEST_F(TransactionScopeTest, CommitsInsideTheScopeStandOrFallTogether) {

@@ -28,4 +28,12 @@ std::string readProcessLog() {
     return text;
 }
 
+int linesWith(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (const std::string& line : linesOf(text)) {
+        count += line.find(part) != std::string::npos;
+    }
+    return count;
+}
+
 }  // namespace cvntest

@@ -21,6 +21,9 @@ protected:
 // Everything the process log wrote into "log/" of the working folder.
 std::string readProcessLog();
 
+// How many lines of text hold part.
+int linesWith(const std::string& text, const std::string& part);
+
 }  // namespace cvntest
 
 #endif
