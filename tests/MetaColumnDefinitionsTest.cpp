@@ -336,9 +336,18 @@ TEST_F(MetaColumnDefinitionsTest, WithoutVisibleColumnsTheFallbackReadsByTheColu
         }
     }
 
-    // A list that holds records never runs the fallback.
+    // The result is that of the last query run: with the links gone the
+    // visibility query fails, and the fallback's success replaces it...
+    select("drop table T_M_R_ModelTable;");
+    std::list<MNormalColumn> fallenBack;
+    const ResultMsg replaced = manager_->getMNormalColumnListByEntityModelId(model, fallenBack, 0);
+    EXPECT_EQ(replaced.code, 0) << replaced.msg;
+    EXPECT_EQ(idsOf(fallenBack), std::vector<int>{live});
+    // ...unless the list holds records: then the fallback never runs.
     std::list<MNormalColumn> held(1);
-    manager_->getMNormalColumnListByEntityModelId(model, held, 1);
+    const ResultMsg failed = manager_->getMNormalColumnListByEntityModelId(model, held, 1);
+    EXPECT_EQ(failed.code, 1);
+    EXPECT_NE(failed.msg.find("no such table"), std::string::npos) << failed.msg;
     EXPECT_EQ(held.size(), 1u);
 }
 
@@ -395,10 +404,19 @@ TEST_F(MetaColumnDefinitionsOnEmptyDatabaseTest, FailedReadsPassTheirResultsOn) 
     EXPECT_EQ(manager.getMNormalColumnListByEntityModelId(1, columns, 0).code, 1);
     EXPECT_TRUE(columns.empty());
 
+    // The three reads of the collection, each on its own, give the parts of
+    // its message in their order.
+    MEntityModel model;
+    const std::string ofModel = manager.getEntityModelByVersion(1, "m", model).msg;
+    std::list<MTable> tables;
+    const std::string ofTables = manager.getMTableListByEntityModelId(0, tables).msg;
+    std::list<MNormalColumn> listed;
+    const std::string ofColumns = manager.getMNormalColumnListByEntityModelId(0, listed, 0).msg;
+    ASSERT_NE(ofModel, ofColumns);
     MMetaDataSet set;
     const ResultMsg collected = manager.getMetaDataByVersion(1, "m", set);
     EXPECT_EQ(collected.code, 3);
-    EXPECT_NE(collected.msg.find("  "), std::string::npos);
+    EXPECT_EQ(collected.msg, ofModel + "  " + ofTables + ofColumns);
 }
 
 TEST_F(MetaColumnDefinitionsTest, AManagerWithoutSessionTouchesNothing) {
