@@ -117,11 +117,11 @@ TEST_F(InstanceDatabaseCreationTest, MakesEveryTableAndTheInformationRowLast) {
 TEST_F(InstanceDatabaseCreationTest, WithoutKeepSessionTheNewSessionIsClosed) {
     for (const int keep : {0, 2}) {
         const std::string path = "inst" + std::to_string(keep) + ".db";
-        CVNSession* session = nullptr;
+        CVNSession* session = session_;  // any value the caller had stays
         const ResultMsg r = create(describeModel("M", 2, path), session, keep);
         EXPECT_EQ(r.code, 0) << r.msg;
         EXPECT_EQ(r.msg, "1;");
-        EXPECT_EQ(session, nullptr);
+        EXPECT_EQ(session, session_);
         EXPECT_NE(schemaOf(path).find("Person_2;"), std::string::npos);
     }
 }
@@ -148,13 +148,21 @@ TEST_F(InstanceDatabaseCreationTest, AStoppedCreationLeavesNoTableOfItsOwn) {
         {describeModel("M", 2, "c.db"), 1, "Twice_1"},
     };
     for (const Case& c : cases) {
-        CVNSession* session = nullptr;
+        CVNSession* session = session_;  // any value the caller had stays
         const ResultMsg r = create(c.info, session, 1);
         EXPECT_EQ(r.code, c.code) << c.info.location << ": " << r.msg;
         EXPECT_NE(r.msg.find(c.message), std::string::npos) << c.info.location << ": " << r.msg;
-        EXPECT_EQ(session, nullptr);
+        EXPECT_EQ(session, session_);
         EXPECT_EQ(schemaOf(c.info.location), "") << c.info.location;
     }
+
+    // A file that cannot be opened: the service's answer, nothing made.
+    CVNSession* session = session_;
+    const ResultMsg unopened = create(describeModel("M", 2, "missing/d.db"), session, 1);
+    EXPECT_NE(unopened.code, 0);
+    EXPECT_EQ(unopened.msg, " pConnProvider1->createConnection() 失败");
+    EXPECT_EQ(session, session_);
+    EXPECT_EQ(echo_, "");
 }
 
 TEST_F(InstanceDatabaseCreationTest, AnExistingInstanceDatabaseIsLeftAsItWas) {

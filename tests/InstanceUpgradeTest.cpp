@@ -87,6 +87,39 @@ TEST_F(InstanceUpgradeTest, AddsWhatTheTargetAddsAndKeepsEverythingElse) {
     EXPECT_EQ(echo_, "");
 }
 
+TEST_F(InstanceUpgradeTest, ReAddedDefinitionsAreCreatedBesideTheOldOnes) {
+    // Version 3 keeps Person_1 and re-adds, under the names Person and Name
+    // with a later addVersion, a table Person_3 and a column Name_3 of
+    // Person_1.
+    const int v3 = rows().addLockedModel("M", 3);
+    rows().linkTable(v3, person_);
+    rows().addColumn(person_, "Name", "Name_3", 2, 3);
+    const int again = rows().addTable(v3, "Person", "Person_3", 3);
+    rows().addColumn(again, "Name", "PName_3", 2, 3);
+
+    const ResultMsg r = upgrade(3);
+    ASSERT_EQ(r.code, 0) << r.msg;
+    EXPECT_NE(echo_.find("CREATE TABLE Person_3( ID INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, PName_3 "
+                         "varchar(256));\n"),
+              std::string::npos)
+        << echo_;
+    EXPECT_NE(echo_.find("alter table Person_1 add column Name_3 varchar(256);\n"), std::string::npos) << echo_;
+    EXPECT_EQ(echo_.find("add column Name_1"), std::string::npos) << echo_;
+    EXPECT_EQ(runInInstance("select ID, Name_1, Name_3 from Person_1;").msg, "1;a;;");
+    EXPECT_EQ(storedVersion(), "3;");
+}
+
+TEST_F(InstanceUpgradeTest, ATargetTheLibraryLacksOnlyMovesTheVersion) {
+    const ResultMsg r = upgrade(7);
+    EXPECT_EQ(r.code, 0) << r.msg;
+    EXPECT_EQ(echo_, "UPDATE  T_I_EntityModelInstanceInfo  SET version=7  where ID=1;\n");
+    EXPECT_EQ(storedVersion(), "7;");
+    // The reload finds no model version 7 and keeps the one it had.
+    MTable cached;
+    instManager_->getMTableCacheByInnerName("Person_1", cached);
+    EXPECT_EQ(cached.ID, person_);
+}
+
 TEST_F(InstanceUpgradeTest, MetadataContradictingTheCacheStopsBeforeAnythingIsCreated) {
     // Version 3 holds a Person whose addVersion lies before the cached one.
     const int v3 = rows().addLockedModel("M", 3);
