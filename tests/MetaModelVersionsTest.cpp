@@ -158,6 +158,7 @@ TEST_F(MetaModelVersionsTest, RefusalsWriteNothing) {
     // Lock and unlock check nothing else.
     EXPECT_EQ(lock(42).code, 0);
     EXPECT_EQ(echoed([&] { return manager_->unlockEntityModelVersion(42); }).code, 0);
+    EXPECT_EQ(echo_, "UPDATE  T_M_EntityModel  SET isVersionLocked=0  where ID=42;\n");
 }
 
 TEST_F(MetaModelVersionsTest, UpdateEntityModelKeepsNameTypeAndLockedVersions) {

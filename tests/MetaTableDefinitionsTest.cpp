@@ -286,6 +286,9 @@ TEST_F(MetaTableDefinitionsTest, DelMTableByIdFromEntityModelDeletesADefinitionN
         std::list<int> linksLeft;
         manager_->getEntityModelIDListTableLinked(1, linksLeft);
         EXPECT_EQ(linksLeft, c.linksLeft);
+        EXPECT_EQ(pendingText(), c.definitionGoes ? "delete from T_M_NormalColumn  where T_M_EntityTableID = 1;"
+                                                    "delete from T_M_EntityTable where ID = 1;"
+                                                  : "");
         EXPECT_EQ(select("select count(*) from T_M_EntityTable; select count(*) from T_M_NormalColumn;"),
                   c.definitionGoes ? "0;0;" : "1;1;");
     }
