@@ -183,6 +183,7 @@ ResultMsg MetaDataManager::delEntityModelById(int modelId) {
     // Its final commit runs the version's delete with the definitions' ones.
     result = delMTableByEntityModelId(stored.ID);
     if (result.code != 0) {
+        _pSession->commit();  // a refusal left the delete pending: see below
         return result;
     }
     return scope.commitWith(result);
@@ -212,7 +213,12 @@ ResultMsg MetaDataManager::delEntityModelByVersion(int version, std::string mode
     }
     result = delMTableByEntityModelId(stored.ID);
     if (result.code != 0) {
-        return result;  // a failed cascade undoes the version's delete too
+        // A cascade that refused committed nothing, so the version's delete
+        // still waits in the buffer: run it inside the scope, whose rollback
+        // then undoes it with everything else, rather than leave it for an
+        // unrelated later commit.
+        _pSession->commit();
+        return result;
     }
     result = _pSession->commit();
     if (result.code != 0) {

@@ -282,6 +282,25 @@ TEST_F(MetaModelVersionsTest, AFailedCascadeKeepsTheVersion) {
     }
 }
 
+TEST_F(MetaModelVersionsTest, ARefusedCascadeLeavesNoDeleteWaitingInTheBuffer) {
+    const int id = add(modelNamed("abc"));
+    // A released row with ID 0: the cascade for a version that is not found
+    // (ID 0) refuses, after the version's delete was already appended.
+    mustRun("insert into T_M_EntityModel(ID,Name,Version,isVersionLocked,isReleased) values(0,'zero',1,1,1);");
+    const std::vector<std::function<ResultMsg()>> deletions = {
+        [&] { return manager_->delEntityModelById(id + 100); },
+        [&] { return manager_->delEntityModelByVersion(7, "abc"); },
+    };
+    for (const auto& deletion : deletions) {
+        const ResultMsg r = echoed(deletion);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.msg, "该MTable所属数据模型已经发布，不允许删除Table!");
+        EXPECT_EQ(commit().code, 0);
+        EXPECT_EQ(echo_, "") << "the refused deletion left a statement for a later commit";
+    }
+    EXPECT_EQ(select("select count(*) from T_M_EntityModel;"), "2;");
+}
+
 TEST_F(MetaModelVersionsTest, WithoutASessionNothingHappens) {
     MetaDataManager orphan(nullptr);
     MEntityModel model = modelNamed("abc");
