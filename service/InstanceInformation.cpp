@@ -1,5 +1,6 @@
-// The information row of an instance database: the row with ID 1 of
-// T_I_EntityModelInstanceInfo, read and rewritten here.
+// The information row of an instance database, in T_I_EntityModelInstanceInfo:
+// read from the rows the table holds (the last one wins) and rewritten at the
+// row with ID 1.
 #include "service/InstanceDataManager.h"
 
 #include "connection/ResultSetI.h"
