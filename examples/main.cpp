@@ -34,6 +34,15 @@ int newId(const ResultMsg& result) {
     return StringHelper::string2int(result.msg);
 }
 
+// A table definition of version 1, owned by the model version modelId.
+MTable tableOf(const std::string& name, int modelId) {
+    MTable table;
+    table.Name = name;
+    table.Version = 1;
+    table.T_M_EntityModelID = modelId;
+    return table;
+}
+
 MNormalColumn columnOf(const std::string& name, int dataType, int tableId, int version) {
     MNormalColumn column;
     column.Name = name;
@@ -75,18 +84,10 @@ int walk() {
     if (!ok("add model Demo", meta->addEntityModel(model))) return 1;
     std::cout << "   model Demo is version " << model.Version << ", row " << model.ID << std::endl;
 
-    MTable person;
-    person.Name = "Person";
-    person.Version = 1;
-    person.T_M_EntityModelID = model.ID;
-    const ResultMsg addedPerson = meta->addMTable(person);
+    const ResultMsg addedPerson = meta->addMTable(tableOf("Person", model.ID));
     if (!ok("add table Person", addedPerson)) return 1;
     const int personId = newId(addedPerson);
-    MTable signal;
-    signal.Name = "Signal";
-    signal.Version = 1;
-    signal.T_M_EntityModelID = model.ID;
-    const ResultMsg addedSignal = meta->addMTable(signal);
+    const ResultMsg addedSignal = meta->addMTable(tableOf("Signal", model.ID));
     if (!ok("add table Signal", addedSignal)) return 1;
     const int signalId = newId(addedSignal);
 
