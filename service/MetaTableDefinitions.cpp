@@ -262,12 +262,18 @@ ResultMsg MetaDataManager::getMTableListByEntityModelId(int modelId, std::list<M
         "A.innerName, A.countType  from t_m_entitytable A, t_m_r_modeltable B  where A.ID = B.t_m_entitytableID "
         "and B.t_m_entitymodelID = " +
         id + ";";
-    // Without a statement for it the result stays that of the first read.
-    queryread::readRows(*_pSession, linkedSql, result, [&linked](const ResultSetI& row) {
+    ResultMsg linkedResult;
+    const bool linkedRan = queryread::readRows(*_pSession, linkedSql, linkedResult, [&linked](const ResultSetI& row) {
         MTable table;
         fillLinkedTable(row, table);
         linked.push_back(table);
     });
+    // The second read's result stands unless the first one failed: a list
+    // missing owned definitions is no success. Without a statement for the
+    // second read the result stays that of the first.
+    if (linkedRan && result.code == 0) {
+        result = linkedResult;
+    }
 
     // Owned definitions first; a linked one only when it is not owned.
     for (const MTable& table : owned) {

@@ -1,10 +1,12 @@
 #include "service/InstanceDataManager.h"
 
+#include "support/DamagedFile.h"
 #include "support/InstanceManagerTest.h"
 
 #include <gtest/gtest.h>
 
 #include <list>
+#include <memory>
 #include <string>
 
 using namespace CorvaneSpace;
@@ -163,6 +165,28 @@ TEST_F(InstanceInformationTest, WithoutARowOrATableTheRecordStaysUntouched) {
     const ResultMsg empty = manager_->getEntityModelInstanceInfo(info);
     EXPECT_EQ(empty.code, 0);
     EXPECT_EQ(info.name, "mine");
+}
+
+TEST_F(InstanceInformationTest, ARowThatCannotBeReadFailsTheReadAndTheCacheLoad) {
+    makeInfoTable(true);
+    ASSERT_EQ(run("with recursive n(i) as (select 1 union all select i + 1 from n where i < 20000) "
+                  "insert into T_I_EntityModelInstanceInfo(name, version) select 'row ' || i, i from n;")
+                  .code,
+              0);
+    ASSERT_TRUE(cvntest::writeDamagedCopy("inst.db", "damaged.db", cvntest::pageCountOf("inst.db") / 2));
+    CVNSession* opened = nullptr;
+    ASSERT_EQ(service_->createSession("damaged.db", opened).code, 0);
+    std::unique_ptr<CVNSession> damaged(opened);
+    InstanceDataManager manager(damaged.get(), 0);
+
+    IEntityModel info;
+    const ResultMsg read = manager.getEntityModelInstanceInfo(info);
+    EXPECT_EQ(read.code, 11);
+    EXPECT_EQ(read.msg, "database disk image is malformed");
+    // The cache cannot learn its model version from a row it did not read.
+    const ResultMsg loaded = manager.initialMetaDataCache();
+    EXPECT_EQ(loaded.code, 11);
+    EXPECT_EQ(loaded.msg, "未找到当前EntityModel的信息");
 }
 
 TEST_F(InstanceInformationTest, WithoutASessionNothingHappens) {

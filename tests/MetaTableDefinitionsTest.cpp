@@ -129,6 +129,16 @@ TEST_F(MetaTableDefinitionsTest, FailedReadsPassTheirResultOn) {
     EXPECT_TRUE(ids.empty());
 }
 
+TEST_F(MetaTableDefinitionsTest, AFailedOwnedReadIsNotHiddenByTheLinkedRead) {
+    // The owned query names the owner column, the linked one does not.
+    mustRun(tableRow(1, "a", 3) + linkRow(3, 1) +
+            "alter table T_M_EntityTable rename column T_M_EntityModelID to Owner;");
+    std::list<MTable> tables;
+    const ResultMsg r = manager_->getMTableListByEntityModelId(3, tables);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.msg.find("T_M_EntityModelID"), std::string::npos) << r.msg;
+}
+
 TEST_F(MetaTableDefinitionsTest, ReadsWithoutASessionTouchNothing) {
     MetaDataManager orphan(nullptr);
     MTable table;

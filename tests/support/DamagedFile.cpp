@@ -1,0 +1,45 @@
+#include "support/DamagedFile.h"
+
+#include "support/TempWorkDir.h"
+
+#include <gtest/gtest.h>
+
+namespace cvntest {
+namespace {
+
+// The page size stored at bytes 16 and 17 of the header (1 stands for
+// 65536); 0 when the bytes are no database header.
+std::size_t pageSizeOf(const std::string& bytes) {
+    static const std::string kMagic("SQLite format 3\0", 16);
+    if (bytes.size() < 100 || bytes.compare(0, kMagic.size(), kMagic) != 0) {
+        return 0;
+    }
+    const std::size_t size = (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+    return size == 1 ? 65536 : size;
+}
+
+}  // namespace
+
+int pageCountOf(const std::string& path) {
+    const std::string bytes = readWholeFile(path);
+    const std::size_t pageSize = pageSizeOf(bytes);
+    return pageSize == 0 ? 0 : static_cast<int>(bytes.size() / pageSize);
+}
+
+bool writeDamagedCopy(const std::string& source, const std::string& copy, int keptPages) {
+    std::string bytes = readWholeFile(source);
+    const std::size_t pageSize = pageSizeOf(bytes);
+    const std::size_t kept = pageSize * static_cast<std::size_t>(keptPages);
+    if (pageSize == 0 || keptPages < 1 || kept >= bytes.size()) {
+        ADD_FAILURE() << source << " is no database of more than " << keptPages << " pages";
+        return false;
+    }
+    bytes.replace(kept, bytes.size() - kept, bytes.size() - kept, '\0');
+    if (!writeWholeFile(copy, bytes)) {
+        ADD_FAILURE() << "cannot write " << copy;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace cvntest
