@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace cvntest {
 namespace {
 
@@ -26,15 +28,17 @@ int pageCountOf(const std::string& path) {
     return pageSize == 0 ? 0 : static_cast<int>(bytes.size() / pageSize);
 }
 
-bool writeDamagedCopy(const std::string& source, const std::string& copy, int keptPages) {
+bool writeDamagedCopy(const std::string& source, const std::string& copy, int keptPages, int zeroedPages) {
     std::string bytes = readWholeFile(source);
     const std::size_t pageSize = pageSizeOf(bytes);
-    const std::size_t kept = pageSize * static_cast<std::size_t>(keptPages);
-    if (pageSize == 0 || keptPages < 1 || kept >= bytes.size()) {
-        ADD_FAILURE() << source << " is no database of more than " << keptPages << " pages";
+    const std::size_t from = pageSize * static_cast<std::size_t>(keptPages);
+    const std::size_t length =
+        zeroedPages < 0 ? bytes.size() - std::min(from, bytes.size()) : pageSize * static_cast<std::size_t>(zeroedPages);
+    if (pageSize == 0 || keptPages < 1 || length == 0 || from + length > bytes.size()) {
+        ADD_FAILURE() << source << " has no pages " << keptPages + 1 << " to " << keptPages + zeroedPages;
         return false;
     }
-    bytes.replace(kept, bytes.size() - kept, bytes.size() - kept, '\0');
+    bytes.replace(from, length, length, '\0');
     if (!writeWholeFile(copy, bytes)) {
         ADD_FAILURE() << "cannot write " << copy;
         return false;

@@ -5,13 +5,14 @@
 
 namespace cvntest {
 
-// Copies the SQLite database file source to copy and overwrites every page
-// of the copy after its first keptPages with zeros, keeping its length. The
-// schema on page 1 stays readable, so the copy opens like any database and
-// a read fails only when it reaches a zeroed page. Returns false (and the
-// test fails) when the file is no database, holds no more than keptPages
-// pages, or cannot be written.
-bool writeDamagedCopy(const std::string& source, const std::string& copy, int keptPages);
+// Copies the SQLite database file source to copy and overwrites pages of
+// the copy with zeros: the zeroedPages pages that follow its first
+// keptPages, or every page after those when zeroedPages is negative. The
+// length stays, and so does the schema on page 1, so the copy opens like any
+// database and a read fails only when it reaches a zeroed page. Returns
+// false (and the test fails) when the file is no database, the pages to
+// zero lie beyond its end, or the copy cannot be written.
+bool writeDamagedCopy(const std::string& source, const std::string& copy, int keptPages, int zeroedPages = -1);
 
 // The number of pages of a database file (0 when it is none).
 int pageCountOf(const std::string& path);
