@@ -164,6 +164,11 @@ ResultMsg MetaDataManager::updateEntityModel(MEntityModel model) {
         result.code = 1;
         return result;
     }
+    // The checks were made on the row of this name and version; the update
+    // writes the row with the record's ID, so both must be the same row.
+    if (stored.ID <= 0 || stored.ID != model.ID) {
+        return answers::refused(" 数据模型ID与名称、版本号不符，不能修改。 ID：" + StringHelper::int2String(model.ID));
+    }
 
     TableRowBuilder row(kModelTable);
     modelColumns(row, model, model.Version);

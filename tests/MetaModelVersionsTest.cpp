@@ -211,6 +211,43 @@ TEST_F(MetaModelVersionsTest, UpdateEntityModelKeepsNameTypeAndLockedVersions) {
     EXPECT_EQ(read.Description, "new");
 }
 
+TEST_F(MetaModelVersionsTest, AnUpdateWritesOnlyTheRowItChecked) {
+    const int first = add(modelNamed("abc"));
+    ASSERT_EQ(lock(first).code, 0);
+    ASSERT_EQ(echoed([&] { return manager_->releaseEntityModel(1, "abc"); }).code, 0);
+    const int second = add(modelNamed("abc"));
+
+    struct Case {
+        int id;
+        std::string name;
+        int version;
+    };
+    for (const Case& c : std::vector<Case>{
+             {first, "abc", 2},  // the checks pass on version 2, the ID names version 1
+             {second + 100, "abc", 2},  // an ID that names no row
+             {second, "", 5},  // a version that is not stored passes the name check empty
+             {0, "", 5},
+         }) {
+        MEntityModel model = modelNamed(c.name);
+        model.ID = c.id;
+        model.Version = c.version;
+        const ResultMsg r = echoed([&] { return manager_->updateEntityModel(model); });
+        EXPECT_EQ(r.code, 1) << c.id;
+        EXPECT_EQ(r.msg, " 数据模型ID与名称、版本号不符，不能修改。 ID：" + std::to_string(c.id));
+        EXPECT_EQ(echo_, "");
+        EXPECT_EQ(pendingText(), "");
+    }
+    EXPECT_EQ(select("select ID, Version, isVersionLocked, isReleased from T_M_EntityModel order by ID;"),
+              std::to_string(first) + ";1;1;1;" + std::to_string(second) + ";2;0;0;");
+
+    MEntityModel matching = modelNamed("abc");
+    matching.ID = second;
+    matching.Version = 2;
+    matching.Description = "kept";
+    EXPECT_EQ(echoed([&] { return manager_->updateEntityModel(matching); }).code, 0);
+    EXPECT_EQ(select("select Description from T_M_EntityModel where ID = " + std::to_string(second) + ";"), "kept;");
+}
+
 TEST_F(MetaModelVersionsTest, WritersStopAtAReadThatFailed) {
     const int id = add(modelNamed("abc"));
     addTable("t", id);
