@@ -169,14 +169,10 @@ TEST_F(InstanceInformationTest, WithoutARowOrATableTheRecordStaysUntouched) {
 
 TEST_F(InstanceInformationTest, ARowThatCannotBeReadFailsTheReadAndTheCacheLoad) {
     makeInfoTable(true);
-    ASSERT_EQ(run("with recursive n(i) as (select 1 union all select i + 1 from n where i < 20000) "
-                  "insert into T_I_EntityModelInstanceInfo(name, version) select 'row ' || i, i from n;")
-                  .code,
-              0);
-    ASSERT_TRUE(cvntest::writeDamagedCopy("inst.db", "damaged.db", cvntest::pageCountOf("inst.db") / 2));
-    CVNSession* opened = nullptr;
-    ASSERT_EQ(service_->createSession("damaged.db", opened).code, 0);
-    std::unique_ptr<CVNSession> damaged(opened);
+    mustRun(cvntest::withNumbersUpTo(20000) +
+            "insert into T_I_EntityModelInstanceInfo(name, version) select 'row ' || i, i from n;");
+    const std::unique_ptr<CVNSession> damaged = openDamagedCopy("inst.db", cvntest::pageCountOf("inst.db") / 2);
+    ASSERT_NE(damaged, nullptr);
     InstanceDataManager manager(damaged.get(), 0);
 
     IEntityModel info;

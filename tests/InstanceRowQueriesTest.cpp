@@ -184,14 +184,13 @@ TEST_F(InstanceRowQueriesTest, RefusesWhatIsNotCachedOrNotSafeWithoutRunningAnyt
 }
 
 TEST_F(InstanceRowQueriesTest, ARowQueryThatCannotReadEveryRowFails) {
-    ASSERT_EQ(runInInstance("with recursive n(i) as (select 1 union all select i + 1 from n where i < 20000) "
+    ASSERT_EQ(runInInstance(cvntest::withNumbersUpTo(20000) +
                             "insert into Person_1(Name_1, Age_1, Score_1) select 'name ' || i, i, i / 4.0 from n;")
                   .code,
               0);
-    ASSERT_TRUE(cvntest::writeDamagedCopy("inst.db", "damaged.db", cvntest::pageCountOf("inst.db") / 2));
-    CVNSession* opened = nullptr;
-    ASSERT_EQ(service_->createSession("damaged.db", opened).code, 0);  // its first pages are intact
-    std::unique_ptr<CVNSession> damaged(opened);
+    // Its first pages, the information row among them, are intact.
+    const std::unique_ptr<CVNSession> damaged = openDamagedCopy("inst.db", cvntest::pageCountOf("inst.db") / 2);
+    ASSERT_NE(damaged, nullptr);
     InstanceDataManager manager(damaged.get(), 1);
 
     const std::vector<std::function<ResultMsg(std::list<ITableData>&)>> queries = {

@@ -298,16 +298,13 @@ TEST_F(MetaModelVersionsTest, NoVersionIsAddedOnADamagedLibrary) {
     ASSERT_EQ(lock(first).code, 0);
     // Rows of about a page each, then version 2, still open, in the last one.
     const int before = cvntest::pageCountOf("CVNConfig.cvn");
-    mustRun("with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
+    mustRun(cvntest::withNumbersUpTo(300) +
             "insert into T_M_EntityModel(Name, Version, Type, Description) "
             "select 'filler', i, '0', printf('%.3000c', 'x') from n;");
     const int filled = cvntest::pageCountOf("CVNConfig.cvn") - before;
     add(modelNamed("abc"));
-    ASSERT_TRUE(cvntest::writeDamagedCopy("CVNConfig.cvn", "damaged.cvn", before + filled / 4, filled / 2));
-
-    CVNSession* opened = nullptr;
-    ASSERT_EQ(service_->createSession("damaged.cvn", opened).code, 0);
-    std::unique_ptr<CVNSession> damaged(opened);
+    const std::unique_ptr<CVNSession> damaged = openDamagedCopy("CVNConfig.cvn", before + filled / 4, filled / 2);
+    ASSERT_NE(damaged, nullptr);
     MetaDataManager manager(damaged.get());
     MEntityModel third = modelNamed("abc");
     std::string printed;

@@ -98,9 +98,7 @@ TEST_F(ResultSetITest, AFailureWhileReadingTheRowsIsKeptAfterTheRowsEnd) {
 }
 
 TEST_F(ResultSetITest, ADamagedPageEndsTheRowsWithTheCorruptionKept) {
-    exec("create table t(a, b);"
-         "with recursive n(i) as (select 1 union all select i + 1 from n where i < 20000) "
-         "insert into t select i, 'row ' || i from n;");
+    exec("create table t(a, b);" + cvntest::withNumbersUpTo(20000) + "insert into t select i, 'row ' || i from n;");
     ASSERT_TRUE(cvntest::writeDamagedCopy("test.db", "damaged.db", cvntest::pageCountOf("test.db") / 2));
 
     ConnProviderSqlite provider("damaged.db");

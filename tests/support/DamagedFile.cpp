@@ -22,6 +22,10 @@ std::size_t pageSizeOf(const std::string& bytes) {
 
 }  // namespace
 
+std::string withNumbersUpTo(int count) {
+    return "with recursive n(i) as (select 1 union all select i + 1 from n where i < " + std::to_string(count) + ") ";
+}
+
 int pageCountOf(const std::string& path) {
     const std::string bytes = readWholeFile(path);
     const std::size_t pageSize = pageSizeOf(bytes);

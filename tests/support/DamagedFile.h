@@ -14,6 +14,11 @@ namespace cvntest {
 // zero lie beyond its end, or the copy cannot be written.
 bool writeDamagedCopy(const std::string& source, const std::string& copy, int keptPages, int zeroedPages = -1);
 
+// The opening of a statement over the numbers 1 to count as the rows of
+// n(i): "with recursive n(i) as (...) ", to be followed by, say, an insert
+// that selects from n, which fills a table with enough rows to span pages.
+std::string withNumbersUpTo(int count);
+
 // The number of pages of a database file (0 when it is none).
 int pageCountOf(const std::string& path);
 
