@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <list>
 #include <memory>
 #include <set>
 #include <string>
@@ -161,4 +162,38 @@ TEST_F(InstanceMetadataCacheNamesTest, GbkNamesFindTheirStoredDefinitions) {
     std::string column;
     manager.getMNormalColInnerNameByName("订单_1", "金额", column);
     EXPECT_EQ(column, StringHelper::GBKToUTF8("金额_1"));
+}
+
+TEST_F(InstanceMetadataCacheNamesTest, NamesAsTheCacheHandsThemOutFindTheirDefinitions) {
+    const int model = rows().addLockedModel("模型", 1);
+    const int table = rows().addTable(model, "订单", "订单_1", 1);
+    rows().addColumn(table, "金额", "金额_1", 3, 1);
+    std::unique_ptr<CVNSession> session(createInstance("模型", 1, "inst.db"));
+    ASSERT_NE(session, nullptr);
+    InstanceDataManager manager(session.get(), 1);
+
+    // Each name goes on to the next lookup as it came out of the last one.
+    std::string inner;
+    manager.getMTableInnerNameByName("订单", inner);
+    MTable found;
+    EXPECT_EQ(manager.getMTableCacheByInnerName(inner, found).code, 0);
+    EXPECT_EQ(found.ID, table);
+    std::string column;
+    manager.getMNormalColInnerNameByName(inner, "金额", column);
+    EXPECT_EQ(column, StringHelper::GBKToUTF8("金额_1"));
+    std::string again;
+    manager.getMNormalColInnerNameByName(inner, StringHelper::GBKToUTF8("金额"), again);
+    EXPECT_EQ(again, column);
+    std::string byStoredName;
+    manager.getMTableInnerNameByName(found.Name, byStoredName);
+    EXPECT_EQ(byStoredName, inner);
+
+    ASSERT_EQ(cvntest::commitQuietly(session.get(), "insert into " + inner + "(" + column + ") values(2.5);").code, 0);
+    std::list<ITableData> rows;
+    std::string printed;
+    const ResultMsg read = cvntest::capturingStdout(
+        [&] { return manager.getITableData(inner, std::list<IQueryCondition>(), rows, nullptr); }, printed);
+    EXPECT_EQ(read.code, 0) << read.msg;
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows.front().columnValues[1].substr(0, 3), "2.5");
 }
