@@ -6,7 +6,8 @@
 // stored as UTF-8. A lookup takes a name in either form: as the library hands
 // it out (the stored form, matched as given first) or as a caller writes it
 // (GBK, matched by its UTF-8 conversion when the name as given matched
-// nothing). An ASCII name is the same in both forms.
+// nothing). An ASCII name is the same in both forms. A name with a zero byte
+// is refused: its conversion would stop there and match another name.
 #include "service/InstanceDataManager.h"
 
 #include "CVNCommonTools/StringHelper.h"
@@ -15,6 +16,7 @@
 #include "service/MetaDataManager.h"
 #include "service/internal/ManagerAnswers.h"
 #include "service/internal/MetaLibrarySession.h"
+#include "service/internal/SqlGuard.h"
 
 #include <string>
 #include <vector>
@@ -108,6 +110,10 @@ ResultMsg InstanceDataManager::getMTableCacheByInnerName(std::string innerName, 
         result.msg = " tableName.length() <= 0 ";
         return result;
     }
+    result = sqlguard::checkNoZeroByte("表名", innerName);
+    if (result.code != 0) {
+        return result;
+    }
     for (const std::string& wanted : formsOf(innerName)) {
         for (const MTable& cached : _metaDataCache.tableList) {
             if (cached.innerName == wanted) {
@@ -120,6 +126,10 @@ ResultMsg InstanceDataManager::getMTableCacheByInnerName(std::string innerName, 
 }
 
 ResultMsg InstanceDataManager::getMTableInnerNameByName(std::string tableName, std::string& innerName) {
+    const ResultMsg refused = sqlguard::checkNoZeroByte("表名", tableName);
+    if (refused.code != 0) {
+        return refused;
+    }
     for (const std::string& form : formsOf(tableName)) {
         const std::string wanted = asciiUpper(form);
         for (const MTable& cached : _metaDataCache.tableList) {
@@ -134,6 +144,13 @@ ResultMsg InstanceDataManager::getMTableInnerNameByName(std::string tableName, s
 
 ResultMsg InstanceDataManager::getMNormalColInnerNameByName(std::string tableInnerName, std::string columnName,
                                                             std::string& innerName) {
+    ResultMsg refused = sqlguard::checkNoZeroByte("表名", tableInnerName);
+    if (refused.code == 0) {
+        refused = sqlguard::checkNoZeroByte("列名", columnName);
+    }
+    if (refused.code != 0) {
+        return refused;
+    }
     MTable table;  // ID 0 when no cached table has that inner name
     getMTableCacheByInnerName(tableInnerName, table);
     for (const std::string& form : formsOf(columnName)) {

@@ -224,7 +224,12 @@ ResultMsg InstanceDataManager::delNormalColumnInstance(std::string tableName, st
     if (_pSession == nullptr) {
         return answers::noSession();
     }
+    // The column name is only compared, never written; any name but one
+    // that a zero byte would cut short may name no column at all.
     ResultMsg result = sqlguard::checkTableName(tableName);
+    if (result.code == 0) {
+        result = sqlguard::checkNoZeroByte("列名", columnName);
+    }
     if (result.code != 0) {
         return result;
     }

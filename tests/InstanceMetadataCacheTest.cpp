@@ -108,6 +108,33 @@ TEST_F(InstanceMetadataCacheTest, EmptyCacheAndRefusedArgumentsLeaveOutArguments
     EXPECT_EQ(columns.size(), 1u);
 }
 
+TEST_F(InstanceMetadataCacheTest, NamesWithAZeroByteFindNothing) {
+    InstanceDataManager manager(instSession_.get(), 1);
+    // Cut at the zero byte, each name would find Person_1 or its Name_1.
+    const std::string table("Person_1\0x", 10);
+    MTable found;
+    found.Name = "kept";
+    std::string inner = "kept";
+    std::string column = "kept";
+    const ResultMsg results[] = {
+        manager.getMTableCacheByInnerName(table, found),
+        manager.getMTableInnerNameByName(std::string("Person\0x", 8), inner),
+        manager.getMNormalColInnerNameByName(table, "Name", column),
+        manager.getMNormalColInnerNameByName("Person_1", std::string("Name\0x", 6), column),
+    };
+    for (const ResultMsg& r : results) {
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.msg.find("含有零字节"), std::string::npos) << r.msg;
+    }
+    EXPECT_EQ(found.Name, "kept");
+    EXPECT_EQ(inner, "kept");
+    EXPECT_EQ(column, "kept");
+
+    std::list<ITableData> rows;
+    EXPECT_EQ(manager.getITableData(table, std::list<IQueryCondition>(), rows, nullptr).code, 1);
+    EXPECT_TRUE(rows.empty());
+}
+
 TEST_F(InstanceMetadataCacheTest, LoadFailuresLeaveTheCacheAsItWas) {
     // A file without an information table: the manager is made all the same.
     std::unique_ptr<CVNSession> empty;

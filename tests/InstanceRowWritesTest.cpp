@@ -132,6 +132,25 @@ TEST_F(InstanceRowWritesTest, InputThatWouldChangeTheStatementIsRefusedAndNothin
         {[](InstanceDataManager& m) { return m.deleteITableDataAll("T;drop table T"); }, "表名不合法："},
         {[](InstanceDataManager& m) { return m.deleteITableDataByCondition("(select 1)", {}); }, "表名不合法："},
         {[](InstanceDataManager& m) { return m.deleteITableDataById("T where 1=1 or ID", 1); }, "表名不合法："},
+        // A zero byte would cut the text short on its way to the database.
+        {[](InstanceDataManager& m) {
+             return m.addITableData(rowOf("T", {{"a", 2, std::string("x\0'); drop table T; --", 21)}}), 0);
+         },
+         "列 a 的值含有零字节，不能使用"},
+        {[](InstanceDataManager& m) { return m.updateITableData(rowOf("T", {{"a", 6, std::string("'x\0'", 4)}}), {}); },
+         "列 a 的值含有零字节，不能使用"},
+        {[](InstanceDataManager& m) { return m.addITableData(rowOf(std::string("T\0x", 3), {{"a", 2, "x"}}), 0); },
+         "表名含有零字节，不能使用"},
+        {[](InstanceDataManager& m) { return m.addITableData(rowOf("T", {{std::string("a\0", 2), 2, "x"}}), 0); },
+         "列名含有零字节，不能使用"},
+        {[](InstanceDataManager& m) {
+             return m.updateITableData(rowOf("T", {{"a", 2, "x"}}), {condition("a", "=", std::string("'y\0'", 4))});
+         },
+         "条件含有零字节，不能使用"},
+        {[](InstanceDataManager& m) {
+             return m.deleteITableDataByCondition("T", {condition("ID", "=", std::string("1\0 or 1=1", 10))});
+         },
+         "条件含有零字节，不能使用"},
     };
     for (const Case& c : cases) {
         const ResultMsg r = c.write(*manager_);

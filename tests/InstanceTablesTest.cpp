@@ -124,6 +124,10 @@ TEST_F(InstanceTablesTest, NamesThatAreNoPlainIdentifiersAreRefusedBeforeAnythin
         {[](InstanceDataManager& m) { return m.renameTableInstance("'P'", "S"); }, "表名不合法：'P'"},
         {[](InstanceDataManager& m) { return m.delTableInstance("P;drop table X"); }, "表名不合法：P;drop table X"},
         {[](InstanceDataManager& m) { return m.delNormalColumnInstance("P)", "a"); }, "表名不合法：P)"},
+        {[](InstanceDataManager& m) { return m.delNormalColumnInstance("P", std::string("ID\0x", 4)); },
+         "列名含有零字节，不能使用"},
+        {[](InstanceDataManager& m) { return m.delTableInstance(std::string("P\0; drop", 8)); },
+         "表名含有零字节，不能使用"},
         {[](InstanceDataManager& m) {
              std::list<MNormalColumn> columns;
              return m.getColumnInfo("P); drop table P; --", columns);
