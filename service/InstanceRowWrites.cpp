@@ -47,7 +47,11 @@ ResultMsg renderValue(Statement statement, const std::string& column, int kind, 
             rendered = " null ";
             return ResultMsg();
         }
-        if (!sqlguard::isNumericLiteral(value) && !sqlguard::isNullLiteral(value)) {
+        // TRUE and FALSE are SQLite's spellings of 1 and 0; the time keywords
+        // are single literals too, which SQLite stores as it stores them
+        // anywhere.
+        if (!sqlguard::isNumericLiteral(value) && !sqlguard::isNullLiteral(value) &&
+            !sqlguard::isKeywordLiteral(value)) {
             return answers::refused("列 " + column + " 的值不是一个数值：" + value);
         }
         rendered = value;

@@ -165,6 +165,8 @@ TEST_F(InstanceRowWritesTest, ValuesThatAreOneLiteralPassAsGiven) {
     const std::vector<Column> accepted = {
         {"b", 1, "-12"}, {"b", 1, "+0x1F"}, {"c", 3, "1.5e-3"}, {"c", 3, ".5"}, {"b", 1, "NULL"},
         {"a", -1, "'it''s'"}, {"a", 5, "x'0a0B'"}, {"a", 4, " null "}, {"a", 6, "3"},
+        {"b", 1, "TRUE"}, {"c", 3, "false"}, {"a", -1, "Current_Timestamp"}, {"a", 6, " current_date "},
+        {"b", 1, "CURRENT_TIME"},
     };
     for (const Column& c : accepted) {
         const ResultMsg r = manager_->addITableData(rowOf("T", {c}), 0);

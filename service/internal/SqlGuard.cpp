@@ -103,8 +103,18 @@ bool isNullLiteral(const std::string& value) {
     return equalsIgnoringAsciiCase(trimmedOfBlanks(value), "null");
 }
 
+bool isKeywordLiteral(const std::string& value) {
+    const std::string core = trimmedOfBlanks(value);
+    for (const char* keyword : {"true", "false", "current_time", "current_date", "current_timestamp"}) {
+        if (equalsIgnoringAsciiCase(core, keyword)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool isSqlLiteral(const std::string& value) {
-    if (isNumericLiteral(value) || isNullLiteral(value)) {
+    if (isNumericLiteral(value) || isNullLiteral(value) || isKeywordLiteral(value)) {
         return true;
     }
     std::string core = trimmedOfBlanks(value);

@@ -22,9 +22,13 @@ bool isNumericLiteral(const std::string& value);
 // NULL in any case, with blanks at its ends allowed.
 bool isNullLiteral(const std::string& value);
 
-// One SQL literal: numeric, NULL, a quoted text ('...' with quotes doubled)
-// or a blob (X'...' with an even number of hex digits); blanks at its ends
-// allowed.
+// One of SQLite's keyword literals, TRUE, FALSE, CURRENT_TIME, CURRENT_DATE
+// or CURRENT_TIMESTAMP, in any case, with blanks at its ends allowed.
+bool isKeywordLiteral(const std::string& value);
+
+// One SQL literal: numeric, NULL, a keyword literal, a quoted text ('...'
+// with quotes doubled) or a blob (X'...' with an even number of hex digits);
+// blanks at its ends allowed.
 bool isSqlLiteral(const std::string& value);
 
 // An order direction: empty, "asc" or "desc", in any case.
