@@ -169,20 +169,30 @@ TEST_F(InstanceMetadataCacheTest, LoadFailuresLeaveTheCacheAsItWas) {
     EXPECT_EQ(none.msg, "_pSession = NULL !");
 }
 
-// Names outside ASCII: stored as UTF-8, asked for in GBK.
-class InstanceMetadataCacheNamesTest : public cvntest::InstanceDatabaseTest {};
+// Names outside ASCII, stored as UTF-8: model 模型 version 1 with a table
+// 订单 (订单_1) and its column 金额 (金额_1, real), and its instance database.
+class InstanceMetadataCacheNamesTest : public cvntest::InstanceDatabaseTest {
+protected:
+    void SetUp() override {
+        InstanceDatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        const int model = rows().addLockedModel("模型", 1);
+        table_ = rows().addTable(model, "订单", "订单_1", 1);
+        rows().addColumn(table_, "金额", "金额_1", 3, 1);
+        instSession_.reset(createInstance("模型", 1, "inst.db"));
+        ASSERT_NE(instSession_, nullptr);
+    }
+
+    int table_ = 0;
+};
 
 TEST_F(InstanceMetadataCacheNamesTest, GbkNamesFindTheirStoredDefinitions) {
-    const int model = rows().addLockedModel("模型", 1);
-    const int table = rows().addTable(model, "订单", "订单_1", 1);
-    rows().addColumn(table, "金额", "金额_1", 3, 1);
-    std::unique_ptr<CVNSession> session(createInstance("模型", 1, "inst.db"));
-    ASSERT_NE(session, nullptr);
-
-    InstanceDataManager manager(session.get(), 1);
+    InstanceDataManager manager(instSession_.get(), 1);
     MTable found;
     manager.getMTableCacheByInnerName("订单_1", found);
-    EXPECT_EQ(found.ID, table);
+    EXPECT_EQ(found.ID, table_);
     std::string inner;
     manager.getMTableInnerNameByName("订单", inner);
     EXPECT_EQ(inner, StringHelper::GBKToUTF8("订单_1"));
@@ -192,19 +202,14 @@ TEST_F(InstanceMetadataCacheNamesTest, GbkNamesFindTheirStoredDefinitions) {
 }
 
 TEST_F(InstanceMetadataCacheNamesTest, NamesAsTheCacheHandsThemOutFindTheirDefinitions) {
-    const int model = rows().addLockedModel("模型", 1);
-    const int table = rows().addTable(model, "订单", "订单_1", 1);
-    rows().addColumn(table, "金额", "金额_1", 3, 1);
-    std::unique_ptr<CVNSession> session(createInstance("模型", 1, "inst.db"));
-    ASSERT_NE(session, nullptr);
-    InstanceDataManager manager(session.get(), 1);
+    InstanceDataManager manager(instSession_.get(), 1);
 
     // Each name goes on to the next lookup as it came out of the last one.
     std::string inner;
     manager.getMTableInnerNameByName("订单", inner);
     MTable found;
     EXPECT_EQ(manager.getMTableCacheByInnerName(inner, found).code, 0);
-    EXPECT_EQ(found.ID, table);
+    EXPECT_EQ(found.ID, table_);
     std::string column;
     manager.getMNormalColInnerNameByName(inner, "金额", column);
     EXPECT_EQ(column, StringHelper::GBKToUTF8("金额_1"));
@@ -215,7 +220,7 @@ TEST_F(InstanceMetadataCacheNamesTest, NamesAsTheCacheHandsThemOutFindTheirDefin
     manager.getMTableInnerNameByName(found.Name, byStoredName);
     EXPECT_EQ(byStoredName, inner);
 
-    ASSERT_EQ(cvntest::commitQuietly(session.get(), "insert into " + inner + "(" + column + ") values(2.5);").code, 0);
+    ASSERT_EQ(runInInstance("insert into " + inner + "(" + column + ") values(2.5);").code, 0);
     std::list<ITableData> rows;
     std::string printed;
     const ResultMsg read = cvntest::capturingStdout(
