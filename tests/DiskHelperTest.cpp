@@ -122,6 +122,19 @@ TEST_F(DiskHelperTest, FolderSizeAddsEachFolderAfterItsSubFolders) {
     EXPECT_DOUBLE_EQ(untouched, 3.0);
 }
 
+TEST_F(DiskHelperTest, FolderSizeLeavesOutNamesHoldingABackslash) {
+    // Joined as "box\\F\\..\\big" these would be measured in box, outside F.
+    fs::create_directories("box/F/..\\big");
+    fs::create_directories("box/big");
+    ASSERT_TRUE(writeWholeFile("box/big/huge", std::string(4096, 'h')));
+    ASSERT_TRUE(writeWholeFile("box/F/own", std::string(1024, 'o')));
+    ASSERT_TRUE(writeWholeFile("box/F/..\\big/inner", std::string(512, 'i')));
+    ASSERT_TRUE(writeWholeFile("box/F/..\\odd", std::string(2048, 'd')));
+    double total = 0.0;
+    EXPECT_EQ(DiskHelper::folderSizeK("box\\F", total), 0);
+    EXPECT_DOUBLE_EQ(total, 1.0);
+}
+
 TEST_F(DiskHelperTest, FolderSizeOfManyGibibytesDoesNotWrap) {
     fs::create_directory("huge");
     makeSparseFile("huge/one", 3ull << 30);

@@ -282,12 +282,17 @@ TEST_F(LogManagerTest, CleaningDeletesOldFilesOfItsFolderOnlyAboveThirtyFiles) {
     }
     fs::create_directory("DB_Log/db_log19990101");
     ASSERT_TRUE(cvntest::writeWholeFile("db_log19990101.log", "outside"));
+    // Joined to the folder this name would be ".\DB_Log\..\victim.txt".
+    ASSERT_TRUE(cvntest::writeWholeFile("DB_Log/..\\victim.txt", "x"));
+    ASSERT_TRUE(cvntest::writeWholeFile("victim.txt", "outside"));
 
     EXPECT_EQ(manager.cleanLogFolder(), 0);
-    EXPECT_EQ(otherFiles(manager), (std::set<std::string>{kept, "db_log" + StringHelper::dateTo(-2) + "_12_1.log"}));
+    EXPECT_EQ(otherFiles(manager), (std::set<std::string>{kept, "db_log" + StringHelper::dateTo(-2) + "_12_1.log",
+                                                          "..\\victim.txt"}));
     EXPECT_TRUE(fs::exists(ownLogPath(manager)));
     EXPECT_TRUE(fs::is_directory("DB_Log/db_log19990101"));
     EXPECT_TRUE(fs::exists("db_log19990101.log"));
+    EXPECT_TRUE(fs::exists("victim.txt"));
 }
 
 class LogManagerModeTwoTest : public cvntest::FreshProcessLogTest {};
