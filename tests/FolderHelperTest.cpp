@@ -453,7 +453,13 @@ TEST_F(FolderHelperTest, FolderPathFromFullPathLooksThePathUp) {
     EXPECT_EQ(FolderHelper::folderPathFromFullPath("dir"), "dir");
     EXPECT_EQ(FolderHelper::folderPathFromFullPath("dir/f.txt"), "dir\\");
     EXPECT_EQ(FolderHelper::folderPathFromFullPath("missing\\f.txt"), "");
-    EXPECT_EQ(GetCapturedStdout(), "it's a directory\nit's a file\nerror, doesn't exist\n");
+    // The system finds nothing behind a file name with a separator, nor
+    // behind a link whose target is missing.
+    fs::create_symlink("gone", "dangling");
+    EXPECT_EQ(FolderHelper::folderPathFromFullPath("dir\\f.txt\\"), "");
+    EXPECT_EQ(FolderHelper::folderPathFromFullPath("dangling"), "");
+    EXPECT_EQ(GetCapturedStdout(), "it's a directory\nit's a file\n"
+              "error, doesn't exist\nerror, doesn't exist\nerror, doesn't exist\n");
 }
 
 }  // namespace
