@@ -30,7 +30,7 @@ std::vector<platform::FolderEntry> listOrNothing(const std::string& folder) {
     return entries;
 }
 
-// An entry whose name holds "\\" has no path of the library's form (see
+// An entry whose name holds "\" has no path of the library's form (see
 // platform::listFolder); the walks that act on entries say which one they
 // left where it is.
 void reportUnjoinable(const std::string& folder, const platform::FolderEntry& entry) {
