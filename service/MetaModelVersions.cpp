@@ -9,6 +9,7 @@
 #include "service/internal/ManagerAnswers.h"
 #include "service/internal/QueryRead.h"
 #include "service/internal/SessionCommit.h"
+#include "service/internal/SqlGuard.h"
 #include "service/internal/SqlText.h"
 #include "service/internal/TableRowBuilder.h"
 #include "service/internal/TransactionScope.h"
@@ -45,6 +46,9 @@ ResultMsg setFlag(CVNSession& session, const std::string& column, const std::str
 }  // namespace
 
 ResultMsg MetaDataManager::getCurrMaxVersionNoFromDB(int& maxVersion, std::string modelName) {
+    if (const ResultMsg refused = sqlguard::checkModelName(modelName); refused.code != 0) {
+        return refused;
+    }
     if (_pSession == nullptr) {
         return answers::noSession();
     }
@@ -56,6 +60,9 @@ ResultMsg MetaDataManager::getCurrMaxVersionNoFromDB(int& maxVersion, std::strin
 }
 
 ResultMsg MetaDataManager::addEntityModel(MEntityModel& model) {
+    if (const ResultMsg refused = sqlguard::checkModelName(model.Name); refused.code != 0) {
+        return refused;
+    }
     if (_pSession == nullptr) {
         return answers::noSession();
     }
@@ -124,6 +131,9 @@ ResultMsg MetaDataManager::unlockEntityModelVersion(int modelId) {
 }
 
 ResultMsg MetaDataManager::releaseEntityModel(int version, std::string modelName) {
+    if (const ResultMsg refused = sqlguard::checkModelName(modelName); refused.code != 0) {
+        return refused;
+    }
     if (version <= 0) {
         return answers::refused("version <= 0 版本号不合理");
     }
@@ -139,6 +149,9 @@ ResultMsg MetaDataManager::releaseEntityModel(int version, std::string modelName
 }
 
 ResultMsg MetaDataManager::updateEntityModel(MEntityModel model) {
+    if (const ResultMsg refused = sqlguard::checkModelName(model.Name); refused.code != 0) {
+        return refused;
+    }
     if (_pSession == nullptr) {
         return answers::noSession();
     }
@@ -209,6 +222,9 @@ ResultMsg MetaDataManager::delEntityModelById(int modelId) {
 }
 
 ResultMsg MetaDataManager::delEntityModelByVersion(int version, std::string modelName) {
+    if (const ResultMsg refused = sqlguard::checkModelName(modelName); refused.code != 0) {
+        return refused;
+    }
     if (_pSession == nullptr) {
         return answers::noSession();
     }

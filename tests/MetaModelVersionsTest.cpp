@@ -138,6 +138,38 @@ TEST_F(MetaModelVersionsTest, NamesMatchInTheFormTheyAreStoredIn) {
     EXPECT_EQ(gone.ID, 0);
 }
 
+TEST_F(MetaModelVersionsTest, ModelNamesWithAZeroByteAreRefused) {
+    const int victim = add(modelNamed("Victim"));
+    const int table = addTable("T", victim);
+    ASSERT_EQ(lock(victim).code, 0);
+    // Cut at its zero byte, the name would be "Victim".
+    const std::string cut("Victim\0other", 12);
+    MEntityModel record = modelNamed(cut);
+    record.ID = victim;
+    record.Version = 1;
+    int highest = -7;
+    MEntityModel read;
+    const std::vector<std::function<ResultMsg()>> calls = {
+        [&] { return manager_->delEntityModelByVersion(1, cut); },
+        [&] { return manager_->releaseEntityModel(1, cut); },
+        [&] { return manager_->addEntityModel(record); },
+        [&] { return manager_->updateEntityModel(record); },
+        [&] { return manager_->getCurrMaxVersionNoFromDB(highest, cut); },
+        [&] { return manager_->getEntityModelByVersion(1, cut, read); },
+    };
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        const ResultMsg r = echoed(calls[i]);
+        EXPECT_EQ(r.code, 1) << i;
+        EXPECT_EQ(r.msg, "数据模型名称含有零字节，不能使用") << i;
+        EXPECT_EQ(echo_, "") << i;
+    }
+    EXPECT_EQ(highest, -7);
+    EXPECT_EQ(read.ID, 0);
+    EXPECT_EQ(select("select ID, Name, Version, isVersionLocked, isReleased from T_M_EntityModel;"),
+              num(victim) + ";Victim;1;1;0;");
+    EXPECT_EQ(select("select ID from T_M_EntityTable;"), num(table) + ";");
+}
+
 TEST_F(MetaModelVersionsTest, RefusalsWriteNothing) {
     add(modelNamed("abc"));
     struct Case {
