@@ -19,6 +19,7 @@
 #include "service/internal/SqlGuard.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace CorvaneSpace {
@@ -53,9 +54,11 @@ std::vector<std::string> formsOf(const std::string& name) {
 // Contract: without a session nothing changes ("_pSession = NULL !", code 0).
 // A failed read of the information row keeps its code with the message
 // "未找到当前EntityModel的信息"; a failure to open the metadata library is
-// returned as createSession gave it. In both cases the lists and the cached
-// model record stay as they were (the information row is read in place and
-// may have changed). Otherwise the result is that of the column read.
+// returned as createSession gave it; a failed read of the model version, its
+// tables or its columns is returned as that read gave it. In all these cases
+// the lists and the cached model record stay as they were (the information
+// row is read in place and may have changed). Otherwise the result is that
+// of the column read; a model version that is not stored is no failure.
 ResultMsg InstanceDataManager::initialMetaDataCache() {
     if (_pSession == nullptr) {
         return answers::noSession();
@@ -79,14 +82,26 @@ ResultMsg InstanceDataManager::initialMetaDataCache() {
     }
     MetaDataManager& metaManager = library.manager();
 
+    // Read into a copy, so that a read that fails leaves the snapshot whole.
     // The name was read back as UTF-8; the model read converts the name it
     // is given, so it gets the GBK form.
-    metaManager.getEntityModelByVersion(_entityModelInfo.version, StringHelper::UTF8ToGBK(_entityModelInfo.name),
-                                        _metaDataCache.entityModel);
-    _metaDataCache.tableList.clear();
-    metaManager.getMTableListByEntityModelId(_metaDataCache.entityModel.ID, _metaDataCache.tableList);
-    _metaDataCache.colList.clear();
-    return metaManager.getMNormalColumnListByEntityModelId(_metaDataCache.entityModel.ID, _metaDataCache.colList, 0);
+    MMetaDataSet loaded;
+    loaded.entityModel = _metaDataCache.entityModel;  // kept when the version is not stored
+    result = metaManager.getEntityModelByVersion(_entityModelInfo.version,
+                                                 StringHelper::UTF8ToGBK(_entityModelInfo.name), loaded.entityModel);
+    if (result.code != 0) {
+        return result;
+    }
+    result = metaManager.getMTableListByEntityModelId(loaded.entityModel.ID, loaded.tableList);
+    if (result.code != 0) {
+        return result;
+    }
+    result = metaManager.getMNormalColumnListByEntityModelId(loaded.entityModel.ID, loaded.colList, 0);
+    if (result.code != 0) {
+        return result;
+    }
+    _metaDataCache = std::move(loaded);
+    return result;
 }
 
 ResultMsg InstanceDataManager::getMTableCacheByID(int tableId, MTable& table) {

@@ -66,14 +66,22 @@ ResultMsg MetaDataManager::addEntityModel(MEntityModel& model) {
     if (_pSession == nullptr) {
         return answers::noSession();
     }
+    // A read that failed has not shown which version is the highest or
+    // whether it is locked: the add stops with that failure.
     int highest = -1;
     ResultMsg result = getCurrMaxVersionNoFromDB(highest, model.Name);
+    if (result.code != 0) {
+        return result;
+    }
     if (highest < 0) {
         return answers::refused("元模型库版本号异常，为负值");
     }
     if (highest > 0) {
         MEntityModel stored;
         result = getEntityModelByVersion(highest, model.Name, stored);
+        if (result.code != 0) {
+            return result;
+        }
         if (stored.ID > 0 && stored.isVersionLocked != 1) {
             return answers::refused("最大版本号对应数据模型，未定版。不能继续添加新的数据模型。");
         }
@@ -149,6 +157,9 @@ ResultMsg MetaDataManager::updateEntityModel(MEntityModel model) {
     }
     MEntityModel stored;
     ResultMsg result = getEntityModelByVersion(model.Version, model.Name, stored);
+    if (result.code != 0) {
+        return result;  // the checks below need the stored version
+    }
     if (stored.isVersionLocked == 1) {
         return answers::refused(" 该版本数据模型已定版，不能修改。 版本号：" + StringHelper::int2String(model.Version));
     }
@@ -166,6 +177,11 @@ ResultMsg MetaDataManager::updateEntityModel(MEntityModel model) {
         result.code = 1;
         return result;
     }
+    // The checks were made on the row of this name and version; the update
+    // writes the row with the record's ID, so both must be the same row.
+    if (stored.ID <= 0 || stored.ID != model.ID) {
+        return answers::refused(" 数据模型ID与名称、版本号不符，不能修改。 ID：" + StringHelper::int2String(model.ID));
+    }
 
     TableRowBuilder row(kModelTable);
     modelColumns(row, model, model.Version);
@@ -178,7 +194,10 @@ ResultMsg MetaDataManager::delEntityModelById(int modelId) {
         return answers::noSession();
     }
     MEntityModel stored;
-    getEntityModelByID(modelId, stored);
+    ResultMsg read = getEntityModelByID(modelId, stored);
+    if (read.code != 0) {
+        return read;  // whether the version is released is not known
+    }
     if (stored.isReleased == 1) {
         return answers::refused("该版本数据模型已经发布，不允许删除！");
     }
@@ -210,7 +229,10 @@ ResultMsg MetaDataManager::delEntityModelByVersion(int version, std::string mode
         return answers::noSession();
     }
     MEntityModel stored;
-    getEntityModelByVersion(version, modelName, stored);
+    ResultMsg read = getEntityModelByVersion(version, modelName, stored);
+    if (read.code != 0) {
+        return read;  // whether the version is released is not known
+    }
     if (stored.isReleased == 1) {
         return answers::refused("待删除数据模型已发布，不能删除！");
     }

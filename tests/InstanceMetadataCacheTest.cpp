@@ -169,6 +169,51 @@ TEST_F(InstanceMetadataCacheTest, LoadFailuresLeaveTheCacheAsItWas) {
     EXPECT_EQ(none.msg, "_pSession = NULL !");
 }
 
+TEST_F(InstanceMetadataCacheTest, AFailedMetadataReadIsTheResultOfTheLoad) {
+    InstanceDataManager loaded(instSession_.get(), 1);
+    struct Case {
+        std::string breakIt;  // makes one read of the load fail; undone with restore
+        std::string restore;
+        std::string msg;
+    };
+    const std::vector<Case> cases = {
+        {"alter table T_M_EntityModel rename to Gone;", "alter table Gone rename to T_M_EntityModel;",
+         "no such table: T_M_EntityModel"},
+        {"alter table T_M_EntityModel rename column Description to Other;",
+         "alter table T_M_EntityModel rename column Other to Description;", "no such column: Description"},
+        {"alter table T_M_EntityTable rename column countType to Other;",
+         "alter table T_M_EntityTable rename column Other to countType;", "no such column: countType"},
+        {"alter table T_M_NormalColumn rename column isIndex to Other;",
+         "alter table T_M_NormalColumn rename column Other to isIndex;", "no such column: A.isIndex"},
+    };
+    for (const Case& c : cases) {
+        mustRun(c.breakIt);
+        InstanceDataManager fresh(instSession_.get(), 0);
+        for (InstanceDataManager* manager : {&loaded, &fresh}) {
+            const ResultMsg r = manager->initialMetaDataCache();
+            EXPECT_EQ(r.code, 1) << c.msg;
+            EXPECT_EQ(r.msg, c.msg);
+        }
+        // Neither cache changed: the loaded one still answers, the fresh one
+        // still holds nothing.
+        MTable table;
+        loaded.getMTableCacheByInnerName("Person_1", table);
+        EXPECT_EQ(table.ID, person_) << c.msg;
+        MTable none;
+        fresh.getMTableCacheByInnerName("Person_1", none);
+        EXPECT_EQ(none.ID, 0) << c.msg;
+        mustRun(c.restore);
+    }
+
+    // A model version that is not stored is no failure: the model record
+    // stays, and the lists are read again for it.
+    ASSERT_EQ(runInInstance("update T_I_EntityModelInstanceInfo set version = 9;").code, 0);
+    EXPECT_EQ(loaded.initialMetaDataCache().code, 0);
+    MTable table;
+    loaded.getMTableCacheByInnerName("Person_1", table);
+    EXPECT_EQ(table.ID, person_);
+}
+
 // Names outside ASCII, stored as UTF-8: model 模型 version 1 with a table
 // 订单 (订单_1) and its column 金额 (金额_1, real), and its instance database.
 class InstanceMetadataCacheNamesTest : public cvntest::InstanceDatabaseTest {
