@@ -166,8 +166,9 @@ void countLogFilePositions() {
     }
 }
 
-// Writes one message; a level outside the three writes nothing.
-void writeMessage(LogLevel level, const char* text, std::size_t length) {
+// Writes one message, a zero-terminated text already cut to at most
+// kMaxMessageBytes; a level outside the three writes nothing.
+void writeMessage(LogLevel level, const char* text) {
     el::Level target;
     switch (level) {
     case Info:
@@ -186,8 +187,7 @@ void writeMessage(LogLevel level, const char* text, std::size_t length) {
     if (logger == nullptr) {
         return;
     }
-    el::base::Writer(target, __FILE__, __LINE__, ELPP_FUNC).construct(logger)
-        << std::string(text, gbkPrefixLength(text, length, kMaxMessageBytes));
+    el::base::Writer(target, __FILE__, __LINE__, ELPP_FUNC).construct(logger) << text;
 }
 
 }  // namespace
@@ -213,7 +213,8 @@ Logger::~Logger() = default;
 
 void Logger::log(LogLevel level, std::string text) {
     // The message is a C text: it ends at the first zero byte.
-    writeMessage(level, text.c_str(), std::strlen(text.c_str()));
+    text.resize(gbkPrefixLength(text.c_str(), std::strlen(text.c_str()), kMaxMessageBytes));
+    writeMessage(level, text.c_str());
 }
 
 void Logger::logFormatted(LogLevel level, const char* format, ...) {
@@ -232,5 +233,6 @@ void Logger::logFormatted(LogLevel level, const char* format, ...) {
         // character boundary as for a long text.
         length = gbkPrefixLength(buffer.data(), static_cast<std::size_t>(needed), kMaxMessageBytes);
     }
-    writeMessage(level, buffer.data(), length);
+    buffer[length] = '\0';
+    writeMessage(level, buffer.data());
 }
