@@ -193,22 +193,6 @@ void runRaw(benchmark::State& state, const std::string& path, const std::string&
     sqlite3_close_v2(db);
 }
 
-void BM_SqliteExecCreationSql(benchmark::State& state) {
-    cvnbench::EchoSink echo;
-    CVNService service;
-    const Fixture& f = fixture(service, echo);
-    if (!f.ready) {
-        state.SkipWithError("no metadata library");
-        return;
-    }
-    for (auto _ : state) {
-        state.PauseTiming();
-        cvnbench::removeDatabase(kInstance);
-        state.ResumeTiming();
-        runRaw(state, kInstance, f.creationSql);
-    }
-}
-
 void BM_UpgradeVersion(benchmark::State& state) {
     cvnbench::EchoSink echo;
     CVNService service;
@@ -240,7 +224,9 @@ void BM_UpgradeVersion(benchmark::State& state) {
     }
 }
 
-void BM_SqliteExecUpgradeSql(benchmark::State& state) {
+// The raw way of one operation: its SQL, as the library echoed it, on a new
+// file (the creation) or on a copy of the template at version 1 (the upgrade).
+void BM_SqliteExecSameSql(benchmark::State& state, std::string Fixture::*sql, bool fromTemplate) {
     cvnbench::EchoSink echo;
     CVNService service;
     const Fixture& f = fixture(service, echo);
@@ -251,18 +237,21 @@ void BM_SqliteExecUpgradeSql(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         cvnbench::removeDatabase(kInstance);
-        fs::copy_file(kTemplate, kInstance);
+        if (fromTemplate) {
+            fs::copy_file(kTemplate, kInstance);
+        }
         state.ResumeTiming();
-        runRaw(state, kInstance, f.upgradeSql);
+        runRaw(state, kInstance, f.*sql);
     }
 }
 
 void registerBenchmarks() {
     for (auto* registered : {
              benchmark::RegisterBenchmark("BM_CreateEntityModelInstance", BM_CreateEntityModelInstance),
-             benchmark::RegisterBenchmark("BM_SqliteExecCreationSql", BM_SqliteExecCreationSql),
+             benchmark::RegisterBenchmark("BM_SqliteExecCreationSql", BM_SqliteExecSameSql, &Fixture::creationSql,
+                                          false),
              benchmark::RegisterBenchmark("BM_UpgradeVersion", BM_UpgradeVersion),
-             benchmark::RegisterBenchmark("BM_SqliteExecUpgradeSql", BM_SqliteExecUpgradeSql),
+             benchmark::RegisterBenchmark("BM_SqliteExecUpgradeSql", BM_SqliteExecSameSql, &Fixture::upgradeSql, true),
          }) {
         registered->UseRealTime()->Unit(benchmark::kMillisecond);
     }
