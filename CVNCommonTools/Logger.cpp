@@ -131,6 +131,18 @@ void applyFileConfiguration() {
     el::Loggers::reconfigureAllLoggers(conf);
 }
 
+// Whether some level of the logger writes to stream and rolls its file by
+// size (levels may share one file and still differ in this).
+bool rolledBySize(el::base::TypedConfigurations* conf, const el::base::type::fstream_t* stream) {
+    for (el::Level level : {el::Level::Global, el::Level::Trace, el::Level::Debug, el::Level::Fatal, el::Level::Error,
+                            el::Level::Warning, el::Level::Verbose, el::Level::Info}) {
+        if (conf->toFile(level) && conf->fileStream(level) == stream && conf->maxLogFileSize(level) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Puts a counting buffer on every file stream that the logger "default"
 // writes with the levels of this log, once per stream, unless its file is
 // rolled by size. Lines, their order and the flush after each stay
@@ -143,12 +155,12 @@ void countLogFilePositions() {
     el::base::TypedConfigurations* conf = logger->typedConfigurations();
     std::vector<std::ios*> done;
     for (el::Level level : {el::Level::Info, el::Level::Debug, el::Level::Error}) {
-        if (!conf->toFile(level) || conf->maxLogFileSize(level) != 0) {
+        if (!conf->toFile(level)) {
             continue;
         }
         el::base::type::fstream_t* stream = conf->fileStream(level);
         if (stream == nullptr || !stream->is_open() ||
-            std::find(done.begin(), done.end(), stream) != done.end()) {
+            std::find(done.begin(), done.end(), stream) != done.end() || rolledBySize(conf, stream)) {
             continue;
         }
         done.push_back(stream);
