@@ -4,10 +4,73 @@
 
 #include <easylogging++.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <streambuf>
 #include <vector>
+
+namespace {
+
+// easylogging++ flushes its file stream after every line (the flush threshold
+// 0) and then asks the stream for its position, to see whether the file must
+// be rolled by size. std::filebuf answers that question with an lseek, a
+// system call of its own for every line. This buffer goes between a log
+// file's stream and the stream's own std::filebuf: the bytes pass to the
+// filebuf unchanged, so each flush is still one write of the whole line, and
+// the position is counted here instead of asked of the system.
+//
+// It is put only on streams whose file is never rolled by size: the rolling
+// truncates the file behind the stream's back, which a count cannot follow.
+class CountingLogFileBuffer : public std::streambuf {
+public:
+    // file: the stream's own filebuf, open for appending; position: where
+    // its writes land now (the file's size).
+    CountingLogFileBuffer(std::streambuf* file, pos_type position) : file_(file), position_(position) {}
+
+protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) {
+            return traits_type::not_eof(c);
+        }
+        if (traits_type::eq_int_type(file_->sputc(traits_type::to_char_type(c)), traits_type::eof())) {
+            return traits_type::eof();
+        }
+        position_ += 1;
+        return c;
+    }
+
+    std::streamsize xsputn(const char* text, std::streamsize count) override {
+        const std::streamsize written = file_->sputn(text, count);
+        position_ += written;
+        return written;
+    }
+
+    int sync() override { return file_->pubsync(); }
+
+    pos_type seekoff(off_type offset, std::ios_base::seekdir way, std::ios_base::openmode which) override {
+        if (offset == 0 && way == std::ios_base::cur) {
+            return position_;
+        }
+        // A real move is the file's affair; the count follows it.
+        return position_ = file_->pubseekoff(offset, way, which);
+    }
+
+    pos_type seekpos(pos_type position, std::ios_base::openmode which) override {
+        return position_ = file_->pubseekpos(position, which);
+    }
+
+private:
+    std::streambuf* file_;
+    pos_type position_;
+};
+
+// The buffers put on easylogging++'s file streams. Defined before the storage
+// below, so they outlive it and every stream that it destroys.
+std::vector<std::unique_ptr<CountingLogFileBuffer>> logFileBuffers;
+
+}  // namespace
 
 // easylogging++'s process-wide storage, set up once while the library loads.
 // It registers easylogging++'s own loggers, which open "reportlog.log" in the
@@ -68,8 +131,56 @@ void applyFileConfiguration() {
     el::Loggers::reconfigureAllLoggers(conf);
 }
 
-// Writes one message; a level outside the three writes nothing.
-void writeMessage(LogLevel level, const char* text, std::size_t length) {
+// Whether some level of the logger writes to stream and rolls its file by
+// size (levels may share one file and still differ in this).
+bool rolledBySize(el::base::TypedConfigurations* conf, const el::base::type::fstream_t* stream) {
+    for (el::Level level : {el::Level::Global, el::Level::Trace, el::Level::Debug, el::Level::Fatal, el::Level::Error,
+                            el::Level::Warning, el::Level::Verbose, el::Level::Info}) {
+        if (conf->toFile(level) && conf->fileStream(level) == stream && conf->maxLogFileSize(level) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Puts a counting buffer on every file stream that the logger "default"
+// writes with the levels of this log, once per stream, unless its file is
+// rolled by size. Lines, their order and the flush after each stay
+// easylogging++'s.
+void countLogFilePositions() {
+    el::Logger* logger = el::Loggers::getLogger(kDefaultLoggerId, true);
+    if (logger == nullptr) {
+        return;
+    }
+    el::base::TypedConfigurations* conf = logger->typedConfigurations();
+    std::vector<std::ios*> done;
+    for (el::Level level : {el::Level::Info, el::Level::Debug, el::Level::Error}) {
+        if (!conf->toFile(level)) {
+            continue;
+        }
+        el::base::type::fstream_t* stream = conf->fileStream(level);
+        if (stream == nullptr || !stream->is_open() ||
+            std::find(done.begin(), done.end(), stream) != done.end() || rolledBySize(conf, stream)) {
+            continue;
+        }
+        done.push_back(stream);
+        std::filebuf* file = stream->rdbuf();
+        // The file is open for appending: its writes land at its end.
+        const std::streampos end = file->pubseekoff(0, std::ios_base::end, std::ios_base::out);
+        if (end == std::streampos(-1)) {
+            continue;
+        }
+        logFileBuffers.push_back(std::make_unique<CountingLogFileBuffer>(file, end));
+        // The stream's own rdbuf() still names its filebuf, which opens,
+        // closes and writes the file; only the stream's output goes through
+        // the counting buffer.
+        static_cast<std::ios&>(*stream).rdbuf(logFileBuffers.back().get());
+    }
+}
+
+// Writes one message, a zero-terminated text already cut to at most
+// kMaxMessageBytes; a level outside the three writes nothing.
+void writeMessage(LogLevel level, const char* text) {
     el::Level target;
     switch (level) {
     case Info:
@@ -88,8 +199,7 @@ void writeMessage(LogLevel level, const char* text, std::size_t length) {
     if (logger == nullptr) {
         return;
     }
-    el::base::Writer(target, __FILE__, __LINE__, ELPP_FUNC).construct(logger)
-        << std::string(text, gbkPrefixLength(text, length, kMaxMessageBytes));
+    el::base::Writer(target, __FILE__, __LINE__, ELPP_FUNC).construct(logger) << text;
 }
 
 }  // namespace
@@ -108,13 +218,15 @@ Logger::Logger() {
     } else {
         applyBuiltInConfiguration();
     }
+    countLogFilePositions();
 }
 
 Logger::~Logger() = default;
 
 void Logger::log(LogLevel level, std::string text) {
     // The message is a C text: it ends at the first zero byte.
-    writeMessage(level, text.c_str(), std::strlen(text.c_str()));
+    text.resize(gbkPrefixLength(text.c_str(), std::strlen(text.c_str()), kMaxMessageBytes));
+    writeMessage(level, text.c_str());
 }
 
 void Logger::logFormatted(LogLevel level, const char* format, ...) {
@@ -133,5 +245,6 @@ void Logger::logFormatted(LogLevel level, const char* format, ...) {
         // character boundary as for a long text.
         length = gbkPrefixLength(buffer.data(), static_cast<std::size_t>(needed), kMaxMessageBytes);
     }
-    writeMessage(level, buffer.data(), length);
+    buffer[length] = '\0';
+    writeMessage(level, buffer.data());
 }

@@ -145,7 +145,8 @@ ResultMsg SqliteConnection::execute(std::string sql) {
     while (position < end) {
         sqlite3_stmt* raw = nullptr;
         const char* tail = nullptr;
-        int rc = sqlite3_prepare_v2(db_, position, static_cast<int>(end - position), &raw, &tail);
+        int rc = sqlite3_prepare_v2(db_, position, sqlite_support::lengthWithTerminator(position, end),
+                                    &raw, &tail);
         StmtPtr stmt(raw);
         if (rc != SQLITE_OK) {
             return sqliteFailure(db_, rc);

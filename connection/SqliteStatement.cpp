@@ -69,7 +69,8 @@ ResultMsg SqliteStatement::executeQuery(ResultSetI*& resultSet) {
     const char* const end = sql_.data() + sql_.size();
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
-    int rc = sqlite3_prepare_v2(db_, sql_.data(), static_cast<int>(sql_.size()), &raw, &tail);
+    int rc = sqlite3_prepare_v2(db_, sql_.data(), sqlite_support::lengthWithTerminator(sql_.data(), end),
+                                &raw, &tail);
     StmtPtr stmt(raw);
     if (rc != SQLITE_OK) {
         return sqliteFailure(db_, rc);
@@ -82,7 +83,7 @@ ResultMsg SqliteStatement::executeQuery(ResultSetI*& resultSet) {
     while (tail != nullptr && tail < end) {
         sqlite3_stmt* extra = nullptr;
         const char* next = nullptr;
-        rc = sqlite3_prepare_v2(db_, tail, static_cast<int>(end - tail), &extra, &next);
+        rc = sqlite3_prepare_v2(db_, tail, sqlite_support::lengthWithTerminator(tail, end), &extra, &next);
         StmtPtr extraStmt(extra);
         if (rc != SQLITE_OK || extraStmt || next <= tail) {
             return failure(SQLITE_ERROR, "a query runs one statement; the text holds more");

@@ -21,15 +21,21 @@ ResultMsg checkSqlText(const std::string& sql) {
     if (sql.find('\0') != std::string::npos) {
         return failure(SQLITE_MISUSE, "SQL text contains a zero byte");
     }
-    if (sql.size() > static_cast<std::size_t>(INT_MAX)) {
+    // Its length and the zero byte that ends it must fit SQLite's int.
+    if (sql.size() >= static_cast<std::size_t>(INT_MAX)) {
         return failure(SQLITE_TOOBIG, "SQL text is too long");
     }
     return ResultMsg();
 }
 
+int lengthWithTerminator(const char* text, const char* end) {
+    return static_cast<int>(end - text) + 1;
+}
+
 int prepare(sqlite3* db, const std::string& sql, StmtPtr& stmt) {
     sqlite3_stmt* raw = nullptr;
-    const int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &raw, nullptr);
+    const int rc = sqlite3_prepare_v2(db, sql.c_str(), lengthWithTerminator(sql.c_str(), sql.c_str() + sql.size()),
+                                      &raw, nullptr);
     stmt.reset(raw);
     return rc;
 }

@@ -29,6 +29,13 @@ ResultMsg sqliteFailure(sqlite3* db, int rc);
 // long for its int length arguments. Returns code 0 when the text may go on.
 ResultMsg checkSqlText(const std::string& sql);
 
+// The length to give sqlite3_prepare_v2 for the text [text, end), where *end
+// is the zero byte that ends the whole text (a std::string's terminator).
+// Counting that zero tells SQLite the text ends there; a length without it
+// makes SQLite copy everything from text to end before it parses the first
+// statement, which makes a batch cost the square of its length.
+int lengthWithTerminator(const char* text, const char* end);
+
 // Prepares the first statement of sql (a text of this library, never outside
 // input). Returns SQLite's code; stmt is null on failure.
 int prepare(sqlite3* db, const std::string& sql, StmtPtr& stmt);

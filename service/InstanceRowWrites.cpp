@@ -9,6 +9,7 @@
 #include "service/internal/SqlGuard.h"
 #include "service/internal/SqlText.h"
 
+#include <utility>
 #include <vector>
 
 namespace CorvaneSpace {
@@ -98,7 +99,7 @@ ResultMsg renderRow(Statement statement, const ITableData& row, std::vector<std:
         if (result.code != 0) {
             return result;
         }
-        values.push_back(rendered);
+        values.push_back(std::move(rendered));
     }
     return ResultMsg();
 }
@@ -117,17 +118,21 @@ ResultMsg InstanceDataManager::addITableData(ITableData row, int returnNewId) {
         return checked;
     }
 
-    std::string names;
-    std::string valueList;
+    std::string sql = "insert into " + row.tableName + "(";
     for (std::size_t i = 0; i < values.size(); ++i) {
-        names += (i == 0 ? "" : ",") + row.columnNames[i];
-        valueList += (i == 0 ? "" : ",") + values[i];
+        sql += (i == 0 ? "" : ",");
+        sql += row.columnNames[i];
     }
-    std::string sql = "insert into " + row.tableName + "(" + names + ") values(" + valueList + ");";
+    sql += ") values(";
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        sql += (i == 0 ? "" : ",");
+        sql += values[i];
+    }
+    sql += ");";
     if (returnNewId == 1) {
         sql += "select distinct last_insert_rowid() as rowid from " + row.tableName + ";";
     }
-    _pSession->addSqlStr(sql);
+    _pSession->addSqlStr(std::move(sql));
     logger->log(Debug, "RUN_END: InstanceDataManager::addITableData()");
     return ResultMsg();
 }

@@ -157,6 +157,54 @@ TEST_F(LoggerTest, PercentSignsOfTextsAreWrittenUnchanged) {
     EXPECT_EQ(messages[3], "rate 5% of all");
 }
 
+TEST_F(LoggerTest, EveryLineIsInTheFileInOrderAsSoonAsTheCallReturns) {
+    // Another reader opens the file after each call: what it sees was
+    // written and flushed by that call. The long message takes the file
+    // buffer's path for texts that do not fit it.
+    std::shared_ptr<Logger> logger = Logger::getInstance();
+    struct Call {
+        LogLevel level;
+        std::string text;
+        bool format;
+    };
+    const std::vector<Call> calls = {
+        {Debug, "RUN: InstanceDataManager::addITableData()", true},
+        {Debug, "RUN_END: InstanceDataManager::addITableData()", true},
+        {Error, std::string(1023, 'e'), false},
+        {Info, "after the long one", false},
+        {static_cast<LogLevel>(7), "not written", false},
+        {Debug, "last", true},
+    };
+    std::vector<std::string> expected;
+    for (const Call& call : calls) {
+        if (call.format) {
+            logger->log(call.level, "%s", call.text.c_str());
+        } else {
+            logger->log(call.level, call.text);
+        }
+        if (call.level >= Info && call.level <= Error) {
+            expected.push_back(call.text);
+        }
+        EXPECT_EQ(messagesOf(builtInLog()), expected) << "after " << call.text.substr(0, 20);
+    }
+}
+
+TEST_F(LoggerTest, ConfigurationFileWithASizeLimitStillRollsTheFile) {
+    // Each line is 40 bytes: the flush after the third finds 120 >= 100 and
+    // empties the file, so only the lines after it stay.
+    ASSERT_TRUE(cvntest::writeWholeFile("CVlog.conf",
+                                        "* GLOBAL:\n"
+                                        "    FORMAT = \"%msg\"\n"
+                                        "    FILENAME = \"rolled.log\"\n"
+                                        "    TO_STANDARD_OUTPUT = false\n"
+                                        "    MAX_LOG_FILE_SIZE = 100\n"));
+    std::shared_ptr<Logger> logger = Logger::getInstance();
+    for (char c : std::string("12345")) {
+        logger->log(Info, std::string(39, c));
+    }
+    EXPECT_EQ(cvntest::readWholeFile("rolled.log"), std::string(39, '4') + "\n" + std::string(39, '5') + "\n");
+}
+
 TEST_F(LoggerTest, ConfigurationFileReplacesTheBuiltInConfiguration) {
     // Unset keys take easylogging++'s defaults, not the built-in values: the
     // lines also go to standard output, and no "log" folder appears.
