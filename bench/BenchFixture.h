@@ -150,8 +150,8 @@ public:
     ModelFixture& operator=(const ModelFixture&) = delete;
 
     // Makes the instance database of version 1 at path; session receives a
-    // session on it.
-    void createInstance(const std::string& path, CVNSession*& session) {
+    // session on it. Returns the SQL that the creation echoed.
+    std::string createInstance(const std::string& path, CVNSession*& session) {
         QuietOutput quiet;
         InstanceDataManager* creator = nullptr;
         metaSession_->createInstanceDataManager(creator, 0);
@@ -162,6 +162,7 @@ public:
         const ResultMsg created = creator->createEntityModelInstance_Create(info, session, 1);
         delete creator;
         require(created, "create " + path);
+        return quiet.take();
     }
 
     // Version 2 of the model: both tables linked in, a column Note (text)
