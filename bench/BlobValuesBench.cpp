@@ -2,7 +2,12 @@
 // getIBlobTableData and updateIBlobTableData, one call per row, against one
 // prepared statement stepped per row with sqlite3_column_blob (copied into a
 // new array, as the library hands one out) or a bound blob, on the same file.
+// The reads are also measured one layer down, on a statement of the
+// connection library, which writes no log lines.
 #include "BenchFixture.h"
+
+#include "connection/ConnectionI.h"
+#include "connection/StatementI.h"
 
 #include <benchmark/benchmark.h>
 
@@ -93,6 +98,26 @@ void readLibrary(benchmark::State& state, int doubles) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * file.rows);
 }
 
+void readConnection(benchmark::State& state, int doubles) {
+    BlobFiles::File& file = BlobFiles::get().file(doubles);
+    ConnectionI* connection = file.session->getPConnection();
+    for (auto _ : state) {
+        for (int id = 1; id <= file.rows; ++id) {
+            StatementI* statement = nullptr;
+            connection->createStatement(statement);
+            double* data = nullptr;
+            int count = 0;
+            if (statement->getIBlobTableData("Signal_1", "Samples_1", id, data, count).code != 0 || count != doubles) {
+                state.SkipWithError("read failed");
+            }
+            connection->releaseStatement(statement);
+            benchmark::DoNotOptimize(data);
+            delete[] data;
+        }
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * file.rows);
+}
+
 void readRaw(benchmark::State& state, int doubles) {
     BlobFiles::File& file = BlobFiles::get().file(doubles);
     sqlite3* db = file.raw->get();
@@ -154,6 +179,8 @@ const bool registered = [] {
     for (int doubles : {1000, 100000, 1000000}) {
         const std::string size = "/" + std::to_string(doubles);
         benchmark::RegisterBenchmark(("BlobRead_Library" + size).c_str(), readLibrary, doubles)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BlobRead_Connection" + size).c_str(), readConnection, doubles)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("BlobRead_Raw" + size).c_str(), readRaw, doubles)
             ->Unit(benchmark::kMillisecond);
