@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <vector>
@@ -176,6 +177,11 @@ void writeRaw(benchmark::State& state, int doubles) {
 
 // Size by size, each library call next to its raw way.
 const bool registered = [] {
+    // glibc moves its mmap threshold up after the first large free, so
+    // whichever benchmark happens to run after that would get its 8 MB
+    // buffers without page faults and the other would not. A fixed threshold
+    // (glibc's default value) gives every way the same allocator.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     for (int doubles : {1000, 100000, 1000000}) {
         const std::string size = "/" + std::to_string(doubles);
         benchmark::RegisterBenchmark(("BlobRead_Library" + size).c_str(), readLibrary, doubles)
