@@ -30,6 +30,13 @@ std::vector<platform::FolderEntry> listOrNothing(const std::string& folder) {
     return entries;
 }
 
+// An entry whose name holds "\" has no path of the library's form (see
+// platform::listFolder); the walks that act on entries say which one they
+// left where it is.
+void reportUnjoinable(const std::string& folder, const platform::FolderEntry& entry) {
+    std::cout << "名称含有\\，无法处理: " << folder << " 中的 " << entry.name << "\n" << std::flush;
+}
+
 // The text test of copyDir misses a target that reaches into the source
 // through a link or "..", which would make the copy copy itself forever.
 bool resolvesInside(const std::string& source, const std::string& target) {
@@ -122,7 +129,8 @@ int FolderHelper::DelDir(std::string& path) {
         return 1;
     }
     std::vector<platform::FolderEntry> entries;
-    if (!platform::listFolder(folder, entries).ok()) {
+    std::vector<platform::FolderEntry> unjoinable;
+    if (!platform::listFolder(folder, entries, unjoinable).ok()) {
         std::cout << folder << "read first file fail! Maybe this file doesn't exist!\n" << std::flush;
         return 1;
     }
@@ -140,6 +148,12 @@ int FolderHelper::DelDir(std::string& path) {
         std::cout << "删除文件: " << file << "\n" << std::flush;
         sum += platform::removeFile(file).ok() ? 0 : -1;
     }
+    // Left as they are, they count as entries that could not be removed,
+    // and they keep their folder too.
+    for (const platform::FolderEntry& entry : unjoinable) {
+        reportUnjoinable(folder, entry);
+        --sum;
+    }
     sum += platform::removeFolder(folder).ok() ? 0 : -1;
     std::cout << "删除目录: " << folder << "\n" << std::flush;
     return sum;
@@ -151,8 +165,16 @@ int FolderHelper::copyDir(std::string source, std::string target) {
     }
     platform::makeFolder(target);  // an existing target folder is simply used
     std::vector<platform::FolderEntry> entries;
-    if ((source + "\\*.*").size() > kLongestJoinedPath || !platform::listFolder(source, entries).ok()) {
+    std::vector<platform::FolderEntry> unjoinable;
+    if ((source + "\\*.*").size() > kLongestJoinedPath || !platform::listFolder(source, entries, unjoinable).ok()) {
         return 3;
+    }
+    // Such an entry cannot be copied, so the copy fails as for a file or a
+    // sub-folder that was not copied, before anything is written.
+    if (!unjoinable.empty()) {
+        const platform::FolderEntry& first = unjoinable.front();
+        reportUnjoinable(source, first);
+        return first.kind == platform::EntryKind::Folder ? 2 : 1;
     }
     for (const platform::FolderEntry& entry : entries) {
         const bool isFolder = entry.kind == platform::EntryKind::Folder;

@@ -6,9 +6,11 @@
 #include "CVNCommonTools/Logger.h"
 #include "CVNCommonTools/StringHelper.h"
 #include "platform/Clock.h"
+#include "platform/FileSystem.h"
 #include "platform/InputFile.h"
 #include "platform/PathStatus.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <iostream>
 #include <vector>
@@ -29,6 +31,11 @@ constexpr std::size_t kFilesKeptUncleaned = 30;
 // Where the date stands in a log file name: behind "db_log".
 constexpr std::size_t kDateOffset = 6;
 constexpr std::size_t kDateLength = 8;
+
+// A backup is copied under this name first and gets its own name only once
+// it is whole, so no backup name ever holds part of a log. It is no dated
+// log: the cleaning leaves it alone, the next backup replaces it.
+const char* const kPartialBackupName = "db_log_backup.tmp";
 
 // Shared by every log manager of the process.
 int backupCounter = 0;
@@ -204,12 +211,14 @@ int LogManager::checkAndBakupLogFile() {
     if (size <= kMaxLogBytes) {
         return 0;
     }
-    const std::string backup = backupNameFor(path);
     // Empty the log only once the whole of it is in the backup. An
-    // incomplete copy (a full disk) is no backup and is not kept; the name
-    // was free before the copy, so nothing else is removed with it.
-    if (FileHelper::copyFile(path, backup) != 0 || bytesInFile(backup) < static_cast<std::uint64_t>(size)) {
-        FileHelper::delFile(backup);
+    // incomplete copy (a full disk, a process killed midway) never gets a
+    // backup's name; what a killed backup left goes first.
+    const std::string partial = logFolderPath + "\\" + kPartialBackupName;
+    FileHelper::delFile(partial);
+    if (FileHelper::copyFile(path, partial) != 0 || bytesInFile(partial) < static_cast<std::uint64_t>(size) ||
+        !platform::renameFile(partial, backupNameFor(path)).ok()) {
+        FileHelper::delFile(partial);
         return -1;
     }
 
@@ -227,7 +236,9 @@ int LogManager::cleanLogFolder() {
     if (!FolderHelper::FolderExists(logFolderPath)) {
         return 0;
     }
-    const std::vector<std::string> names = FolderHelper::FilesInFolder(logFolderPath);
+    std::vector<std::string> names = FolderHelper::FilesInFolder(logFolderPath);
+    // A backup in the making is no dated log: neither counted nor deleted.
+    names.erase(std::remove(names.begin(), names.end(), kPartialBackupName), names.end());
     if (names.size() <= kFilesKeptUncleaned) {
         return 0;
     }

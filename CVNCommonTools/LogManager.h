@@ -52,11 +52,13 @@ public:
     // Counts the calls of the whole process; on every 100th one a log file of
     // the day above 2 MiB is copied to a backup and emptied. Returns 0 when
     // nothing was done, -2 after a backup, and -1 when the backup could not be
-    // made or verified; the log then stays as it was.
+    // made or verified; the log then stays as it was. The copy gets its
+    // backup name only once it is whole, so a backup is whole or absent.
     int checkAndBakupLogFile();
     // When the folder holds more than 30 files, deletes those whose date (the
     // eight characters after "db_log") lies before the day two days back; a
-    // name without a number there counts as date 0. Always returns 0.
+    // name without a number there counts as date 0. A backup still being
+    // copied is neither counted nor deleted. Always returns 0.
     int cleanLogFolder();
 
     std::string logFolderPath;

@@ -1,6 +1,7 @@
 #ifndef CONNECTION_RESULTSETI_H
 #define CONNECTION_RESULTSETI_H
 
+#include "CVNCommonTools/ResultMsg.h"
 #include "connection/MarlixExport.h"
 
 #include <string>
@@ -29,6 +30,13 @@ public:
     // false (end of the rows, or a failure while reading them) it keeps
     // returning false and never runs the query again.
     virtual bool next() = 0;
+    // How reading the rows has gone so far: code 0 and an empty message
+    // while rows come and once they have ended; after next() returned false
+    // because a row could not be read (a damaged file, an I/O error, a value
+    // that failed to compute), SQLite's primary code and its message for
+    // that failure. A caller that walked the rows to their end tells the
+    // end of the rows from a failure by this code.
+    virtual ResultMsg status() const = 0;
 
 protected:
     ResultSetI() = default;

@@ -58,15 +58,21 @@ bool SqliteResultSet::next() {
         onRow_ = true;
         return true;
     }
-    if (sqlite3_step(stmt_.get()) == SQLITE_ROW) {
+    const int rc = sqlite3_step(stmt_.get());
+    if (rc == SQLITE_ROW) {
         onRow_ = true;
         return true;
     }
     // The end of the rows or a failure while reading them: either way there
-    // is nothing more to read.
+    // is nothing more to read, but a failure is kept for status().
     onRow_ = false;
     finished_ = true;
+    if (rc != SQLITE_DONE) {
+        status_ = sqlite_support::sqliteFailure(sqlite3_db_handle(stmt_.get()), rc);
+    }
     return false;
 }
+
+ResultMsg SqliteResultSet::status() const { return status_; }
 
 }  // namespace CorvaneSpace

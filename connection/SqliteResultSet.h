@@ -19,6 +19,7 @@ public:
     std::string getString(int column) const override;
     double getDouble(int column) const override;
     bool next() override;
+    ResultMsg status() const override;
 
 private:
     // The 0-based index of a readable cell of the current row, or -1.
@@ -30,6 +31,9 @@ private:
     // Latched once next() returned false: stepping a finished statement
     // again would run the query anew.
     bool finished_ = false;
+    // The failure of the step that ended the rows; code 0 when they ended
+    // normally or have not ended yet.
+    ResultMsg status_;
 };
 
 }  // namespace CorvaneSpace

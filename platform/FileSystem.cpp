@@ -2,6 +2,7 @@
 
 #include "platform/PathStatus.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -92,6 +93,21 @@ OsStatus removeFile(const std::string& libraryPath) {
     }
     if (retryOnInterrupt([&] { return ::unlink(native.path.c_str()); }) != 0) {
         return OsStatus::fromErrno("unlink", libraryPath, errno);
+    }
+    return OsStatus();
+}
+
+OsStatus renameFile(const std::string& fromLibraryPath, const std::string& toLibraryPath) {
+    const NativePath from = toNativePath(fromLibraryPath);
+    const NativePath to = toNativePath(toLibraryPath);
+    if (!from.exists || from.path.empty()) {
+        return missingDrive("rename", fromLibraryPath);
+    }
+    if (!to.exists || to.path.empty()) {
+        return missingDrive("rename", toLibraryPath);
+    }
+    if (retryOnInterrupt([&] { return std::rename(from.path.c_str(), to.path.c_str()); }) != 0) {
+        return OsStatus::fromErrno("rename", fromLibraryPath, errno);
     }
     return OsStatus();
 }

@@ -41,6 +41,11 @@ OsStatus removeFolder(const std::string& libraryPath);
 // a folder, even an empty one.
 OsStatus removeFile(const std::string& libraryPath);
 
+// Gives a file its new name in one step, replacing a file of that name: at
+// no moment does the new name hold anything but the whole of one of them.
+// Both names must lie on the same file system.
+OsStatus renameFile(const std::string& fromLibraryPath, const std::string& toLibraryPath);
+
 // The absolute native path with every link and "." or ".." resolved as far
 // as the path exists; a missing tail is appended in normal form.
 OsStatus canonicalPath(const std::string& libraryPath, std::string& native);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 #include <utility>
 
 #include <dirent.h>
@@ -67,7 +66,8 @@ private:
 
 }  // namespace
 
-OsStatus listFolder(const std::string& libraryPath, std::vector<FolderEntry>& entries) {
+OsStatus listFolder(const std::string& libraryPath, std::vector<FolderEntry>& entries,
+                    std::vector<FolderEntry>& unjoinable) {
     std::string native;
     if (!nativeFolderPath(libraryPath, native)) {
         return OsStatus::fromErrno("opendir", libraryPath, ENOENT);
@@ -118,12 +118,21 @@ OsStatus listFolder(const std::string& libraryPath, std::vector<FolderEntry>& en
     std::sort(found.begin(), found.end(), listedBefore);
 
     std::vector<FolderEntry> listed;
+    std::vector<FolderEntry> left;
     listed.reserve(found.size() + 2);
     listed.push_back(FolderEntry{".", EntryKind::Folder, 0});
     listed.push_back(FolderEntry{"..", EntryKind::Folder, 0});
-    listed.insert(listed.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+    for (FolderEntry& item : found) {
+        (item.name.find('\\') == std::string::npos ? listed : left).push_back(std::move(item));
+    }
     entries.swap(listed);
+    unjoinable.swap(left);
     return OsStatus();
+}
+
+OsStatus listFolder(const std::string& libraryPath, std::vector<FolderEntry>& entries) {
+    std::vector<FolderEntry> unjoinable;
+    return listFolder(libraryPath, entries, unjoinable);
 }
 
 }  // namespace platform

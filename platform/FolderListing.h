@@ -24,8 +24,18 @@ struct FolderEntry {
 // Lists a folder: "." and ".." first, then every other entry (hidden ones
 // included) sorted by its bytes with ASCII letters compared
 // case-insensitively, so that the order never depends on the file system.
-// Fails, leaving entries unchanged, when the path is no folder (a link to a
-// folder included) or cannot be read.
+// Fails, leaving both lists unchanged, when the path is no folder (a link to
+// a folder included) or cannot be read.
+//
+// Every walk joins a listed name to its folder with "\", which the native
+// form turns into "/": a name that itself holds "\" (Linux allows it) would
+// then name another path, "..\x" one outside the folder. Such an entry has
+// no library path and is never among `entries`; it goes to `unjoinable`
+// (same order), for the walks that must report what they could not handle.
+OsStatus listFolder(const std::string& libraryPath, std::vector<FolderEntry>& entries,
+                    std::vector<FolderEntry>& unjoinable);
+
+// As above, for walks that simply leave such entries out.
 OsStatus listFolder(const std::string& libraryPath, std::vector<FolderEntry>& entries);
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/PathStatus.h"
 
+#include "platform/OsStatus.h"
+
 #include <cerrno>
 
 #include <sys/stat.h>
@@ -32,29 +34,25 @@ PathKind pathKind(const std::string& libraryPath) {
     if (!native.exists || native.path.empty()) {
         return PathKind::Missing;
     }
-    // lstat("link/") follows the link, so a trailing separator must not
-    // turn a link to a folder into a folder.
+    // The status as the system answers it: it follows links, so a link whose
+    // target is missing does not exist, and only a folder may stand before a
+    // trailing separator ("f.txt/" fails with ENOTDIR).
+    struct stat status {};
+    if (retryOnInterrupt([&] { return ::stat(native.path.c_str(), &status); }) != 0) {
+        return PathKind::Missing;
+    }
+    // Whether the path itself is a link. lstat("link/") follows the link, so
+    // it looks at the path without its trailing separators.
     std::string path = native.path;
     while (path.size() > 1 && path.back() == '/') {
         path.pop_back();
     }
     struct stat linkStatus {};
-    int rc;
-    do {
-        rc = lstat(path.c_str(), &linkStatus);
-    } while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
+    if (retryOnInterrupt([&] { return ::lstat(path.c_str(), &linkStatus); }) != 0) {
         return PathKind::Missing;
     }
-    struct stat status = linkStatus;
-    if (S_ISLNK(linkStatus.st_mode)) {
-        if (stat(path.c_str(), &status) != 0) {
-            return PathKind::Other;  // dangling link
-        }
-        return S_ISREG(status.st_mode) ? PathKind::RegularFile : PathKind::Other;
-    }
     if (S_ISDIR(status.st_mode)) {
-        return PathKind::Folder;
+        return S_ISLNK(linkStatus.st_mode) ? PathKind::Other : PathKind::Folder;
     }
     return S_ISREG(status.st_mode) ? PathKind::RegularFile : PathKind::Other;
 }

@@ -17,7 +17,9 @@ NativePath toNativePath(const std::string& libraryPath);
 
 enum class PathKind { Missing, Folder, RegularFile, Other };
 
-// What a library path names. A symbolic link is never a folder: a link to a
+// What a library path names. Missing whenever the system's status call
+// fails on it: a link whose target is missing, and a file name followed by
+// a separator ("f.txt\"). A symbolic link is never a folder: a link to a
 // folder is Other, a link to a regular file is RegularFile.
 PathKind pathKind(const std::string& libraryPath);
 

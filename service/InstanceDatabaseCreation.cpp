@@ -111,9 +111,14 @@ ResultMsg InstanceDataManager::createEntityModelInstance_Create(IEntityModel inf
             return stop(std::move(result));
         }
 
+        // A definition that could not be read would make a database that
+        // looks complete and is not: a failed read stops the creation.
         _pSession->createMetaDataManager(pMetaDM);
         MEntityModel mEntityModel;
-        pMetaDM->getEntityModelByVersion(info.version, info.name, mEntityModel);
+        result = pMetaDM->getEntityModelByVersion(info.version, info.name, mEntityModel);
+        if (result.code != 0) {
+            return stop(std::move(result));
+        }
         if (mEntityModel.ID <= 0) {
             result.code = 1;
             result.msg = "没有查找到 MEntityModel 元数据";
@@ -121,6 +126,9 @@ ResultMsg InstanceDataManager::createEntityModelInstance_Create(IEntityModel inf
         }
         std::list<MTable> tableListQueryed;
         result = pMetaDM->getMTableListByEntityModelId(mEntityModel.ID, tableListQueryed);
+        if (result.code != 0) {
+            return stop(std::move(result));
+        }
         if (tableListQueryed.empty()) {
             result.code = 0;
             result.msg = "没有查找到 Table 元数据";
@@ -130,6 +138,9 @@ ResultMsg InstanceDataManager::createEntityModelInstance_Create(IEntityModel inf
         result = pMetaDM->getMNormalColumnListByEntityModelId(mEntityModel.ID, columnList, 0);
         delete pMetaDM;
         pMetaDM = nullptr;
+        if (result.code != 0) {
+            return stop(std::move(result));
+        }
 
         for (const MTable& table : tableListQueryed) {
             result = pInstanceDM->addMTableInstance(table, columnsOfTable(columnList, table.ID));

@@ -7,6 +7,7 @@
 #include "connection/StatementI.h"
 #include "service/internal/InformationRow.h"
 #include "service/internal/ManagerAnswers.h"
+#include "service/internal/QueryRead.h"
 #include "service/internal/SessionCommit.h"
 #include "service/internal/SessionStatement.h"
 #include "service/internal/TableRowBuilder.h"
@@ -23,21 +24,25 @@ const char* const kReadFirstSevenColumns =
     "SELECT Name,Version, CheckCode,type, description, isEncrypted, location from T_I_EntityModelInstanceInfo ; ";
 
 // Copies every row into the record, so the last row wins; the last two
-// columns only when the query selected them.
-void readRows(ResultSetI& rows, IEntityModel& info, bool alsoLastTwo) {
-    while (rows.next()) {
-        info.name = rows.getString(1);
-        info.version = rows.getInt(2);
-        info.checkCode = rows.getString(3);
-        info.type = rows.getString(4);
-        info.description = rows.getString(5);
-        info.isEncrypted = rows.getInt(6);
-        info.location = rows.getString(7);
+// columns only when the query selected them. The result is code 0, or the
+// failure that ended the rows early.
+ResultMsg readRows(ResultSetI& rows, IEntityModel& info, bool alsoLastTwo) {
+    ResultMsg result;
+    queryread::walkRows(rows, result, [&info, alsoLastTwo](const ResultSetI& row) {
+        info.name = row.getString(1);
+        info.version = row.getInt(2);
+        info.checkCode = row.getString(3);
+        info.type = row.getString(4);
+        info.description = row.getString(5);
+        info.isEncrypted = row.getInt(6);
+        info.location = row.getString(7);
         if (alsoLastTwo) {
-            info.MProjectGUID = rows.getString(8);
-            info.M_CVQVersion = rows.getString(9);
+            info.MProjectGUID = row.getString(8);
+            info.M_CVQVersion = row.getString(9);
         }
-    }
+        return true;
+    });
+    return result;
 }
 
 }  // namespace
@@ -57,15 +62,13 @@ ResultMsg InstanceDataManager::getEntityModelInstanceInfo(IEntityModel& info) {
     ResultSetI* rows = nullptr;
     result = statement->executeQuery(rows);
     if (rows != nullptr) {
-        readRows(*rows, info, true);
-        result.code = 0;
+        result = readRows(*rows, info, true);
     } else {
         statement->setSql(kReadFirstSevenColumns);
         ResultSetI* olderRows = nullptr;
         result = statement->executeQuery(olderRows);
         if (olderRows != nullptr) {
-            readRows(*olderRows, info, false);
-            result.code = 0;
+            result = readRows(*olderRows, info, false);
             statement->releaseResultSet(olderRows);
         }
     }

@@ -3,8 +3,11 @@
 // library, and the lookups that answer from it without touching a database.
 //
 // Names in the cache were read back from the metadata library, where text is
-// stored as UTF-8; a name a caller gives (GBK) is converted before it is
-// compared with them.
+// stored as UTF-8. A lookup takes a name in either form: as the library hands
+// it out (the stored form, matched as given first) or as a caller writes it
+// (GBK, matched by its UTF-8 conversion when the name as given matched
+// nothing). An ASCII name is the same in both forms. A name with a zero byte
+// is refused: its conversion would stop there and match another name.
 #include "service/InstanceDataManager.h"
 
 #include "CVNCommonTools/StringHelper.h"
@@ -13,6 +16,11 @@
 #include "service/MetaDataManager.h"
 #include "service/internal/ManagerAnswers.h"
 #include "service/internal/MetaLibrarySession.h"
+#include "service/internal/SqlGuard.h"
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace CorvaneSpace {
 namespace {
@@ -30,14 +38,27 @@ std::string asciiUpper(std::string text) {
     return text;
 }
 
+// The forms of a name a lookup tries, in order: as given, then converted
+// from GBK when that differs.
+std::vector<std::string> formsOf(const std::string& name) {
+    std::vector<std::string> forms{name};
+    const std::string converted = StringHelper::GBKToUTF8(name);
+    if (converted != name) {
+        forms.push_back(converted);
+    }
+    return forms;
+}
+
 }  // namespace
 
 // Contract: without a session nothing changes ("_pSession = NULL !", code 0).
 // A failed read of the information row keeps its code with the message
 // "未找到当前EntityModel的信息"; a failure to open the metadata library is
-// returned as createSession gave it. In both cases the lists and the cached
-// model record stay as they were (the information row is read in place and
-// may have changed). Otherwise the result is that of the column read.
+// returned as createSession gave it; a failed read of the model version, its
+// tables or its columns is returned as that read gave it. In all these cases
+// the lists and the cached model record stay as they were (the information
+// row is read in place and may have changed). Otherwise the result is that
+// of the column read; a model version that is not stored is no failure.
 ResultMsg InstanceDataManager::initialMetaDataCache() {
     if (_pSession == nullptr) {
         return answers::noSession();
@@ -61,14 +82,26 @@ ResultMsg InstanceDataManager::initialMetaDataCache() {
     }
     MetaDataManager& metaManager = library.manager();
 
+    // Read into a copy, so that a read that fails leaves the snapshot whole.
     // The name was read back as UTF-8; the model read converts the name it
     // is given, so it gets the GBK form.
-    metaManager.getEntityModelByVersion(_entityModelInfo.version, StringHelper::UTF8ToGBK(_entityModelInfo.name),
-                                        _metaDataCache.entityModel);
-    _metaDataCache.tableList.clear();
-    metaManager.getMTableListByEntityModelId(_metaDataCache.entityModel.ID, _metaDataCache.tableList);
-    _metaDataCache.colList.clear();
-    return metaManager.getMNormalColumnListByEntityModelId(_metaDataCache.entityModel.ID, _metaDataCache.colList, 0);
+    MMetaDataSet loaded;
+    loaded.entityModel = _metaDataCache.entityModel;  // kept when the version is not stored
+    result = metaManager.getEntityModelByVersion(_entityModelInfo.version,
+                                                 StringHelper::UTF8ToGBK(_entityModelInfo.name), loaded.entityModel);
+    if (result.code != 0) {
+        return result;
+    }
+    result = metaManager.getMTableListByEntityModelId(loaded.entityModel.ID, loaded.tableList);
+    if (result.code != 0) {
+        return result;
+    }
+    result = metaManager.getMNormalColumnListByEntityModelId(loaded.entityModel.ID, loaded.colList, 0);
+    if (result.code != 0) {
+        return result;
+    }
+    _metaDataCache = std::move(loaded);
+    return result;
 }
 
 ResultMsg InstanceDataManager::getMTableCacheByID(int tableId, MTable& table) {
@@ -92,22 +125,33 @@ ResultMsg InstanceDataManager::getMTableCacheByInnerName(std::string innerName, 
         result.msg = " tableName.length() <= 0 ";
         return result;
     }
-    const std::string stored = StringHelper::GBKToUTF8(innerName);
-    for (const MTable& cached : _metaDataCache.tableList) {
-        if (cached.innerName == stored) {
-            table = cached;
-            break;
+    result = sqlguard::checkNoZeroByte("表名", innerName);
+    if (result.code != 0) {
+        return result;
+    }
+    for (const std::string& wanted : formsOf(innerName)) {
+        for (const MTable& cached : _metaDataCache.tableList) {
+            if (cached.innerName == wanted) {
+                table = cached;
+                return result;
+            }
         }
     }
     return result;
 }
 
 ResultMsg InstanceDataManager::getMTableInnerNameByName(std::string tableName, std::string& innerName) {
-    const std::string wanted = asciiUpper(StringHelper::GBKToUTF8(tableName));
-    for (const MTable& cached : _metaDataCache.tableList) {
-        if (asciiUpper(cached.Name) == wanted) {
-            innerName = cached.innerName;
-            break;
+    const ResultMsg refused = sqlguard::checkNoZeroByte("表名", tableName);
+    if (refused.code != 0) {
+        return refused;
+    }
+    for (const std::string& form : formsOf(tableName)) {
+        const std::string wanted = asciiUpper(form);
+        for (const MTable& cached : _metaDataCache.tableList) {
+            if (asciiUpper(cached.Name) == wanted) {
+                innerName = cached.innerName;
+                return ResultMsg();
+            }
         }
     }
     return ResultMsg();
@@ -115,13 +159,22 @@ ResultMsg InstanceDataManager::getMTableInnerNameByName(std::string tableName, s
 
 ResultMsg InstanceDataManager::getMNormalColInnerNameByName(std::string tableInnerName, std::string columnName,
                                                             std::string& innerName) {
+    ResultMsg refused = sqlguard::checkNoZeroByte("表名", tableInnerName);
+    if (refused.code == 0) {
+        refused = sqlguard::checkNoZeroByte("列名", columnName);
+    }
+    if (refused.code != 0) {
+        return refused;
+    }
     MTable table;  // ID 0 when no cached table has that inner name
     getMTableCacheByInnerName(tableInnerName, table);
-    const std::string wanted = asciiUpper(StringHelper::GBKToUTF8(columnName));
-    for (const MNormalColumn& cached : _metaDataCache.colList) {
-        if (cached.T_M_EntityTableID == table.ID && asciiUpper(cached.Name) == wanted) {
-            innerName = cached.innerName;
-            break;
+    for (const std::string& form : formsOf(columnName)) {
+        const std::string wanted = asciiUpper(form);
+        for (const MNormalColumn& cached : _metaDataCache.colList) {
+            if (cached.T_M_EntityTableID == table.ID && asciiUpper(cached.Name) == wanted) {
+                innerName = cached.innerName;
+                return ResultMsg();
+            }
         }
     }
     return ResultMsg();

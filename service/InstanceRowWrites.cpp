@@ -28,6 +28,12 @@ ResultMsg checkColumnCount(const ITableData& row) {
 // value could change what the statement does.
 ResultMsg renderValue(Statement statement, const std::string& column, int kind, const std::string& value,
                       std::string& rendered) {
+    // A text value would be stored cut at the zero byte (its conversion
+    // stops there); no other kind of value can hold one either.
+    const ResultMsg result = sqlguard::checkNoZeroByte("列 " + column + " 的值", value);
+    if (result.code != 0) {
+        return result;
+    }
     if (kind == 2) {
         std::string quoted = value;
         StringHelper::string_replace(quoted, "'", "''");
@@ -41,7 +47,11 @@ ResultMsg renderValue(Statement statement, const std::string& column, int kind, 
             rendered = " null ";
             return ResultMsg();
         }
-        if (!sqlguard::isNumericLiteral(value) && !sqlguard::isNullLiteral(value)) {
+        // TRUE and FALSE are SQLite's spellings of 1 and 0; the time keywords
+        // are single literals too, which SQLite stores as it stores them
+        // anywhere.
+        if (!sqlguard::isNumericLiteral(value) && !sqlguard::isNullLiteral(value) &&
+            !sqlguard::isKeywordLiteral(value)) {
             return answers::refused("列 " + column + " 的值不是一个数值：" + value);
         }
         rendered = value;
@@ -51,6 +61,19 @@ ResultMsg renderValue(Statement statement, const std::string& column, int kind, 
         return answers::refused("列 " + column + " 的值不是一个 SQL 常量：" + value);
     }
     rendered = value;
+    return ResultMsg();
+}
+
+// Condition texts pass as the caller composed them, but not with a zero
+// byte, which the database would refuse only at the commit, together with
+// everything else pending.
+ResultMsg checkConditions(const std::list<IQueryCondition>& conditions) {
+    for (const IQueryCondition& c : conditions) {
+        const ResultMsg result = sqlguard::checkNoZeroByte("条件", c.column + c.compareOp + c.value + c.connector);
+        if (result.code != 0) {
+            return result;
+        }
+    }
     return ResultMsg();
 }
 
@@ -114,7 +137,10 @@ ResultMsg InstanceDataManager::updateITableData(ITableData row, std::list<IQuery
         return answers::noSession();
     }
     std::vector<std::string> values;
-    const ResultMsg checked = renderRow(Statement::Update, row, values);
+    ResultMsg checked = renderRow(Statement::Update, row, values);
+    if (checked.code == 0) {
+        checked = checkConditions(conditions);
+    }
     if (checked.code != 0) {
         return checked;
     }
@@ -142,7 +168,10 @@ ResultMsg InstanceDataManager::deleteITableDataByCondition(std::string table, st
     if (_pSession == nullptr) {
         return answers::noSession();
     }
-    const ResultMsg result = sqlguard::checkTableName(table);
+    ResultMsg result = sqlguard::checkTableName(table);
+    if (result.code == 0) {
+        result = checkConditions(conditions);
+    }
     if (result.code == 0) {
         _pSession->addSqlStr("delete from " + table + sqltext::whereClause(conditions) + ";");
     }

@@ -5,6 +5,7 @@
 #include "service/InstanceDataManager.h"
 
 #include "CVNCommonTools/StringHelper.h"
+#include "connection/ConnectionI.h"
 #include "connection/ResultSetI.h"
 #include "service/CVNSession.h"
 #include "service/internal/ManagerAnswers.h"
@@ -130,6 +131,38 @@ int dataTypeOf(const std::string& declaredType) {
 
 const char* const kTempTable = "temptemptemp";
 
+// The sequence SQLite keeps for an AUTOINCREMENT table: the highest ID it
+// ever handed out, which may lie above every ID the table still holds (the
+// last rows were deleted). found is false when the table has none (declared
+// without AUTOINCREMENT, or never given a row). sqlite_sequence must exist,
+// as it does once an AUTOINCREMENT table such as temptemptemp was made.
+ResultMsg readSequence(CVNSession& session, const std::string& table, std::string& sequence, bool& found) {
+    found = false;
+    ResultMsg result = queryread::readRows(
+        session, "select seq from sqlite_sequence where name = '" + table + "' collate nocase;",
+        [&](const ResultSetI& row) {
+            sequence = row.getString(1);
+            found = true;
+        });
+    // The value comes from the file and is written back into a statement.
+    if (result.code == 0 && found && !sqlguard::isNumericLiteral(sequence)) {
+        result = answers::refused("表 " + table + " 的自增序号不合法：" + sequence);
+    }
+    return result;
+}
+
+// Gives the rebuilt table (named table, as the rename named it) the
+// sequence its predecessor had, so that no ID the table handed out before is
+// handed out again. It runs on the connection at once, inside the caller's
+// transaction scope, and is not echoed: the batches of a column removal stay
+// the copy, the drop and the rename.
+ResultMsg restoreSequence(CVNSession& session, const std::string& table, const std::string& sequence) {
+    return session.getPConnection()->execute(
+        "update sqlite_sequence set seq = " + sequence + " where name = '" + table +
+        "';insert into sqlite_sequence(name, seq) select '" + table + "', " + sequence +
+        " where not exists (select 1 from sqlite_sequence where name = '" + table + "');");
+}
+
 }  // namespace
 
 ResultMsg InstanceDataManager::addMTableInstance(MTable table, std::list<MNormalColumn> columns) {
@@ -218,13 +251,19 @@ ResultMsg InstanceDataManager::delTableInstance(std::string tableName) {
 }
 
 // Rebuilds the table without the column: copy into temptemptemp, drop the
-// table, rename the copy. The three commits are one transaction scope, so a
-// failed step leaves the table exactly as it was and no temptemptemp behind.
+// table, rename the copy, and give it the old table's ID sequence. All of it
+// is one transaction scope, so a failed step leaves the table exactly as it
+// was and no temptemptemp behind.
 ResultMsg InstanceDataManager::delNormalColumnInstance(std::string tableName, std::string columnName) {
     if (_pSession == nullptr) {
         return answers::noSession();
     }
+    // The column name is only compared, never written; any name but one
+    // that a zero byte would cut short may name no column at all.
     ResultMsg result = sqlguard::checkTableName(tableName);
+    if (result.code == 0) {
+        result = sqlguard::checkNoZeroByte("列名", columnName);
+    }
     if (result.code != 0) {
         return result;
     }
@@ -270,6 +309,14 @@ ResultMsg InstanceDataManager::delNormalColumnInstance(std::string tableName, st
     if (result.code != 0) {
         return result;
     }
+    std::string trimmedName = tableName;
+    StringHelper::TrimSpace(trimmedName);
+    std::string sequence;
+    bool hasSequence = false;
+    const ResultMsg sequenceRead = readSequence(*_pSession, trimmedName, sequence, hasSequence);
+    if (sequenceRead.code != 0) {
+        return sequenceRead;
+    }
     result = appendAndCommit(_pSession, "drop table  " + tableName + ";");
     if (result.code != 0) {
         return result;
@@ -277,6 +324,12 @@ ResultMsg InstanceDataManager::delNormalColumnInstance(std::string tableName, st
     result = appendAndCommit(_pSession, std::string("alter table ") + kTempTable + " rename to " + tableName + ";");
     if (result.code != 0) {
         return result;
+    }
+    if (hasSequence) {
+        const ResultMsg restored = restoreSequence(*_pSession, trimmedName, sequence);
+        if (restored.code != 0) {
+            return restored;
+        }
     }
     return scope.commitWith(result);
 }

@@ -99,8 +99,9 @@ ResultMsg compareSets(const MMetaDataSet& target, const MMetaDataSet& cache, std
 
 }  // namespace
 
-// Contract: refuses a target not above the current version (code 0) and
-// metadata that contradicts the cache (code 1) before anything is created.
+// Contract: refuses a target not above the current version (code 0), a
+// target the metadata library does not hold and metadata that contradicts
+// the cache (code 1) before anything is created.
 // The creations and the version update are one transaction on this
 // manager's session: on the first failure everything of the upgrade (and
 // whatever the caller had left pending in the session's buffer, which the
@@ -126,19 +127,27 @@ ResultMsg InstanceDataManager::upgradeVersion(int targetVersion) {
     if (service == nullptr) {
         return failed(1, "会话没有所属的服务，无法打开元数据库以升级");
     }
+    // The cached name was read back as UTF-8; the read converts the name it
+    // is given, so it gets the GBK form.
+    const std::string modelName = StringHelper::UTF8ToGBK(_metaDataCache.entityModel.Name);
     MMetaDataSet toMMetaDataSet;
     {
         MetaLibrarySession library(*service);
         if (!library.isOpen()) {
             return library.openResult();
         }
-        // The cached name was read back as UTF-8; the read converts the name
-        // it is given, so it gets the GBK form.
-        result = library.manager().getMetaDataByVersion(
-            targetVersion, StringHelper::UTF8ToGBK(_metaDataCache.entityModel.Name), toMMetaDataSet);
+        result = library.manager().getMetaDataByVersion(targetVersion, modelName, toMMetaDataSet);
     }
     if (result.code != 0) {
         return failed(result.code, "获取目标版本的元数据失败！" + result.msg);
+    }
+    // The model record keeps its default ID 0 when no row was read (the
+    // library's keys start at 1). Without it there is nothing to upgrade to,
+    // and recording the version would make the database claim a version
+    // whose definitions it cannot load.
+    if (toMMetaDataSet.entityModel.ID <= 0) {
+        return failed(1, "元数据库中没有目标版本的数据模型，不能升级！模型名称：" + modelName +
+                             " 版本号：" + StringHelper::int2String(targetVersion));
     }
 
     std::list<MTable> mTableToAddList;

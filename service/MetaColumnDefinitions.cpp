@@ -187,6 +187,9 @@ ResultMsg MetaDataManager::getMNormalColumnListByEntityModelId(int modelId, std:
     }
     MEntityModel currEntityModel;
     ResultMsg result = getEntityModelByID(modelId, currEntityModel);
+    if (result.code != 0) {
+        return result;  // without the version, visibility cannot be told
+    }
     const std::string id = StringHelper::int2String(modelId);
     const std::string version = StringHelper::int2String(currEntityModel.Version);
 
@@ -206,7 +209,9 @@ ResultMsg MetaDataManager::getMNormalColumnListByEntityModelId(int modelId, std:
         readColumn(rs, column, false);
         columns.push_back(column);
     });
-    if (!columns.empty()) {
+    // The fallback is for a version without visible columns; a visibility
+    // query that failed has not shown that.
+    if (!columns.empty() || result.code != 0) {
         return result;
     }
 

@@ -2,9 +2,12 @@
 // tables through a temporary InstanceDataManager on the manager's session.
 #include "service/MetaDataManager.h"
 
+#include "CVNCommonTools/StringHelper.h"
+#include "connection/ResultSetI.h"
 #include "service/CVNSession.h"
 #include "service/InstanceDataManager.h"
 #include "service/internal/ManagerAnswers.h"
+#include "service/internal/QueryRead.h"
 #include "service/internal/TransactionScope.h"
 
 #include <list>
@@ -78,11 +81,37 @@ MNormalColumn columnOf(const ColumnSpec& spec) {
     return column;
 }
 
+// Whether the library holds a table of that name (letter case aside, as
+// SQLite compares names). Only a table counts: a view or an index of that
+// name is left for the CREATE to run into.
+ResultMsg hasTable(CVNSession& session, const std::string& table, bool& found) {
+    found = false;
+    return queryread::readRows(session,
+                               "select name from sqlite_master where type = 'table' and name = '" + table +
+                                   "' collate nocase;",
+                               [&found](const ResultSetI&) { found = true; });
+}
+
+// Whether the table has a column of that name, letter case aside.
+ResultMsg hasColumn(InstanceDataManager& writer, const std::string& table, const std::string& column, bool& found) {
+    std::list<MNormalColumn> columns;
+    const ResultMsg result = writer.getColumnInfo(table, columns);
+    found = false;
+    for (const MNormalColumn& existing : columns) {
+        found = found || StringHelper::strToUpper(existing.innerName) == StringHelper::strToUpper(column);
+    }
+    return result;
+}
+
 }  // namespace
 
-// All or nothing: every table and column is created inside one transaction
-// scope, so the first statement the database refuses (a table that exists
-// already, for one) undoes everything and its failure is returned.
+// Completes the library: a table that exists already (as a table) and a
+// later column that T_M_NormalColumn has already count as made, so a library
+// an earlier program made with the first four tables gets the rest, and a
+// complete one is left alone; rows and existing tables are never rebuilt.
+// All or nothing: everything is created inside one transaction scope, so
+// the first statement or read the database refuses (a name held by a view
+// or an index, for one) undoes everything and its failure is returned.
 ResultMsg MetaDataManager::createMetaDataDBTables() {
     if (_pSession == nullptr) {
         return answers::noSession();
@@ -101,6 +130,14 @@ ResultMsg MetaDataManager::createMetaDataDBTables() {
         return scope.beginResult();
     }
     for (const TableSpec& spec : libraryTables()) {
+        bool exists = false;
+        result = hasTable(*_pSession, spec.name, exists);
+        if (result.code != 0) {
+            return result;
+        }
+        if (exists) {
+            continue;
+        }
         MTable table;
         table.Name = spec.name;
         table.innerName = spec.name;
@@ -114,6 +151,14 @@ ResultMsg MetaDataManager::createMetaDataDBTables() {
         }
     }
     for (const ColumnSpec& column : laterNormalColumns()) {
+        bool exists = false;
+        result = hasColumn(*writer, "T_M_NormalColumn", column.name, exists);
+        if (result.code != 0) {
+            return result;
+        }
+        if (exists) {
+            continue;
+        }
         result = writer->addNormalColumnInstance("T_M_NormalColumn", columnOf(column));
         if (result.code != 0) {
             return result;

@@ -5,6 +5,7 @@
 #include "connection/ResultSetI.h"
 #include "service/internal/ManagerAnswers.h"
 #include "service/internal/QueryRead.h"
+#include "service/internal/SqlGuard.h"
 #include "service/internal/SqlText.h"
 
 #include <string>
@@ -39,6 +40,9 @@ ResultMsg MetaDataManager::getEntityModelByID(int modelId, MEntityModel& model) 
 }
 
 ResultMsg MetaDataManager::getEntityModelByVersion(int version, std::string modelName, MEntityModel& model) {
+    if (const ResultMsg refused = sqlguard::checkModelName(modelName); refused.code != 0) {
+        return refused;
+    }
     if (_pSession == nullptr) {
         return answers::noSession();
     }

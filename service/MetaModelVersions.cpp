@@ -9,6 +9,7 @@
 #include "service/internal/ManagerAnswers.h"
 #include "service/internal/QueryRead.h"
 #include "service/internal/SessionCommit.h"
+#include "service/internal/SqlGuard.h"
 #include "service/internal/SqlText.h"
 #include "service/internal/TableRowBuilder.h"
 #include "service/internal/TransactionScope.h"
@@ -45,6 +46,9 @@ ResultMsg setFlag(CVNSession& session, const std::string& column, const std::str
 }  // namespace
 
 ResultMsg MetaDataManager::getCurrMaxVersionNoFromDB(int& maxVersion, std::string modelName) {
+    if (const ResultMsg refused = sqlguard::checkModelName(modelName); refused.code != 0) {
+        return refused;
+    }
     if (_pSession == nullptr) {
         return answers::noSession();
     }
@@ -56,17 +60,28 @@ ResultMsg MetaDataManager::getCurrMaxVersionNoFromDB(int& maxVersion, std::strin
 }
 
 ResultMsg MetaDataManager::addEntityModel(MEntityModel& model) {
+    if (const ResultMsg refused = sqlguard::checkModelName(model.Name); refused.code != 0) {
+        return refused;
+    }
     if (_pSession == nullptr) {
         return answers::noSession();
     }
+    // A read that failed has not shown which version is the highest or
+    // whether it is locked: the add stops with that failure.
     int highest = -1;
     ResultMsg result = getCurrMaxVersionNoFromDB(highest, model.Name);
+    if (result.code != 0) {
+        return result;
+    }
     if (highest < 0) {
         return answers::refused("元模型库版本号异常，为负值");
     }
     if (highest > 0) {
         MEntityModel stored;
         result = getEntityModelByVersion(highest, model.Name, stored);
+        if (result.code != 0) {
+            return result;
+        }
         if (stored.ID > 0 && stored.isVersionLocked != 1) {
             return answers::refused("最大版本号对应数据模型，未定版。不能继续添加新的数据模型。");
         }
@@ -116,6 +131,9 @@ ResultMsg MetaDataManager::unlockEntityModelVersion(int modelId) {
 }
 
 ResultMsg MetaDataManager::releaseEntityModel(int version, std::string modelName) {
+    if (const ResultMsg refused = sqlguard::checkModelName(modelName); refused.code != 0) {
+        return refused;
+    }
     if (version <= 0) {
         return answers::refused("version <= 0 版本号不合理");
     }
@@ -131,11 +149,17 @@ ResultMsg MetaDataManager::releaseEntityModel(int version, std::string modelName
 }
 
 ResultMsg MetaDataManager::updateEntityModel(MEntityModel model) {
+    if (const ResultMsg refused = sqlguard::checkModelName(model.Name); refused.code != 0) {
+        return refused;
+    }
     if (_pSession == nullptr) {
         return answers::noSession();
     }
     MEntityModel stored;
     ResultMsg result = getEntityModelByVersion(model.Version, model.Name, stored);
+    if (result.code != 0) {
+        return result;  // the checks below need the stored version
+    }
     if (stored.isVersionLocked == 1) {
         return answers::refused(" 该版本数据模型已定版，不能修改。 版本号：" + StringHelper::int2String(model.Version));
     }
@@ -153,6 +177,11 @@ ResultMsg MetaDataManager::updateEntityModel(MEntityModel model) {
         result.code = 1;
         return result;
     }
+    // The checks were made on the row of this name and version; the update
+    // writes the row with the record's ID, so both must be the same row.
+    if (stored.ID <= 0 || stored.ID != model.ID) {
+        return answers::refused(" 数据模型ID与名称、版本号不符，不能修改。 ID：" + StringHelper::int2String(model.ID));
+    }
 
     TableRowBuilder row(kModelTable);
     modelColumns(row, model, model.Version);
@@ -165,7 +194,10 @@ ResultMsg MetaDataManager::delEntityModelById(int modelId) {
         return answers::noSession();
     }
     MEntityModel stored;
-    getEntityModelByID(modelId, stored);
+    ResultMsg read = getEntityModelByID(modelId, stored);
+    if (read.code != 0) {
+        return read;  // whether the version is released is not known
+    }
     if (stored.isReleased == 1) {
         return answers::refused("该版本数据模型已经发布，不允许删除！");
     }
@@ -190,11 +222,17 @@ ResultMsg MetaDataManager::delEntityModelById(int modelId) {
 }
 
 ResultMsg MetaDataManager::delEntityModelByVersion(int version, std::string modelName) {
+    if (const ResultMsg refused = sqlguard::checkModelName(modelName); refused.code != 0) {
+        return refused;
+    }
     if (_pSession == nullptr) {
         return answers::noSession();
     }
     MEntityModel stored;
-    getEntityModelByVersion(version, modelName, stored);
+    ResultMsg read = getEntityModelByVersion(version, modelName, stored);
+    if (read.code != 0) {
+        return read;  // whether the version is released is not known
+    }
     if (stored.isReleased == 1) {
         return answers::refused("待删除数据模型已发布，不能删除！");
     }

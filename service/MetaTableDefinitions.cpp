@@ -34,32 +34,43 @@ void fillLinkedTable(const ResultSetI& row, MTable& table) {
 
 // Deletes one table definition from one model version: unlinks it and, when
 // no other model version holds it any more, leaves the deletion of its
-// column definitions and its row in the session's buffer. *writeFailed is
-// set when the unlinking commit failed, as opposed to a refusal, which
-// writes nothing.
+// column definitions and its row in the session's buffer. *failed is set
+// when a read it decides from or the unlinking commit failed, as opposed to
+// a refusal; neither writes anything.
 ResultMsg deleteTableFromModel(MetaDataManager& manager, CVNSession& session, int tableId, int modelId,
-                               bool* writeFailed) {
-    *writeFailed = false;
+                               bool* failed) {
+    *failed = false;
+    auto failure = [failed](ResultMsg result) {
+        *failed = true;
+        return result;
+    };
     MTable table;
-    manager.getMTableById(tableId, table);
+    ResultMsg result = manager.getMTableById(tableId, table);
+    if (result.code != 0) {
+        return failure(result);
+    }
     if (table.ID <= 0) {
         return answers::refused("该Table不存在!");
     }
     MEntityModel model;
-    manager.getEntityModelByID(modelId, model);
+    result = manager.getEntityModelByID(modelId, model);
+    if (result.code != 0) {
+        return failure(result);  // whether the version is locked is not known
+    }
     if (model.isVersionLocked == 1) {
         return answers::refused("该MTable所属数据模型已经定版，不允许删除Table!");
     }
+    // Which model versions still hold the definition decides whether it goes.
     std::list<int> linkedModels;
-    manager.getEntityModelIDListTableLinked(tableId, linkedModels);
-
-    ResultMsg result;
+    result = manager.getEntityModelIDListTableLinked(tableId, linkedModels);
+    if (result.code != 0) {
+        return failure(result);
+    }
     if (!linkedModels.empty()) {
         result = manager.removeMTablefromEntityModel(tableId, modelId);
         if (result.code != 0) {
-            *writeFailed = true;
             result.msg = "removeMTablefromEntityModel ERROR: " + result.msg;
-            return result;
+            return failure(result);
         }
     }
     const bool onlyThisModel = linkedModels.size() == 1 && linkedModels.front() == modelId;
@@ -85,8 +96,12 @@ ResultMsg MetaDataManager::addMTable(MTable table) {
     }
     bool exists = false;
     if (table.ID > 0) {
+        // A failed lookup has not shown that the definition is new.
         MTable stored;
-        getMTableById(table.ID, stored);
+        const ResultMsg lookedUp = getMTableById(table.ID, stored);
+        if (lookedUp.code != 0) {
+            return lookedUp;
+        }
         exists = stored.ID > 0;
     }
 
@@ -145,6 +160,9 @@ ResultMsg MetaDataManager::addMTable(MTable table) {
         linked = true;
         return false;  // the first row is enough
     });
+    if (result.code != 0) {
+        return result;  // not knowing, it would add a second link
+    }
     if (!linked) {
         TableRowBuilder link("T_M_R_ModelTable");
         link.number("T_M_EntityModelID", table.T_M_EntityModelID).number("T_M_EntityTableID", tableId);
@@ -193,21 +211,29 @@ ResultMsg MetaDataManager::delMTableByIdFromEntityModel(int tableId, int modelId
     if (_pSession == nullptr) {
         return answers::noSession();
     }
-    bool writeFailed = false;
-    return deleteTableFromModel(*this, *_pSession, tableId, modelId, &writeFailed);
+    bool failed = false;
+    return deleteTableFromModel(*this, *_pSession, tableId, modelId, &failed);
 }
 
 ResultMsg MetaDataManager::delMTableByEntityModelId(int modelId) {
     if (_pSession == nullptr) {
         return answers::noSession();
     }
+    // Without the release flag or the full list of tables the cascade would
+    // delete blind or leave definitions behind: a failed read stops it.
     MEntityModel model;
-    getEntityModelByID(modelId, model);
+    ResultMsg read = getEntityModelByID(modelId, model);
+    if (read.code != 0) {
+        return read;
+    }
     if (model.isReleased == 1) {
         return answers::refused("该MTable所属数据模型已经发布，不允许删除Table!");
     }
     std::list<MTable> tables;
-    getMTableListByEntityModelId(modelId, tables);
+    read = getMTableListByEntityModelId(modelId, tables);
+    if (read.code != 0) {
+        return read;
+    }
 
     // Every unlinking commit and the final one stand or fall together.
     TransactionScope scope(_pSession);
@@ -215,10 +241,10 @@ ResultMsg MetaDataManager::delMTableByEntityModelId(int modelId) {
         return scope.beginResult();
     }
     for (const MTable& table : tables) {
-        bool writeFailed = false;
-        const ResultMsg deleted = deleteTableFromModel(*this, *_pSession, table.ID, modelId, &writeFailed);
-        if (writeFailed) {
-            return deleted;  // a refused table is passed over, a failed write is not
+        bool failed = false;
+        const ResultMsg deleted = deleteTableFromModel(*this, *_pSession, table.ID, modelId, &failed);
+        if (failed) {
+            return deleted;  // a refused table is passed over, a failure is not
         }
     }
     const ResultMsg result = _pSession->commit();
@@ -262,12 +288,18 @@ ResultMsg MetaDataManager::getMTableListByEntityModelId(int modelId, std::list<M
         "A.innerName, A.countType  from t_m_entitytable A, t_m_r_modeltable B  where A.ID = B.t_m_entitytableID "
         "and B.t_m_entitymodelID = " +
         id + ";";
-    // Without a statement for it the result stays that of the first read.
-    queryread::readRows(*_pSession, linkedSql, result, [&linked](const ResultSetI& row) {
+    ResultMsg linkedResult;
+    const bool linkedRan = queryread::readRows(*_pSession, linkedSql, linkedResult, [&linked](const ResultSetI& row) {
         MTable table;
         fillLinkedTable(row, table);
         linked.push_back(table);
     });
+    // The second read's result stands unless the first one failed: a list
+    // missing owned definitions is no success. Without a statement for the
+    // second read the result stays that of the first.
+    if (linkedRan && result.code == 0) {
+        result = linkedResult;
+    }
 
     // Owned definitions first; a linked one only when it is not owned.
     for (const MTable& table : owned) {

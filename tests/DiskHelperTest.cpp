@@ -122,6 +122,19 @@ TEST_F(DiskHelperTest, FolderSizeAddsEachFolderAfterItsSubFolders) {
     EXPECT_DOUBLE_EQ(untouched, 3.0);
 }
 
+TEST_F(DiskHelperTest, FolderSizeLeavesOutNamesHoldingABackslash) {
+    // Joined as "box\\F\\..\\big" these would be measured in box, outside F.
+    fs::create_directories("box/F/..\\big");
+    fs::create_directories("box/big");
+    ASSERT_TRUE(writeWholeFile("box/big/huge", std::string(4096, 'h')));
+    ASSERT_TRUE(writeWholeFile("box/F/own", std::string(1024, 'o')));
+    ASSERT_TRUE(writeWholeFile("box/F/..\\big/inner", std::string(512, 'i')));
+    ASSERT_TRUE(writeWholeFile("box/F/..\\odd", std::string(2048, 'd')));
+    double total = 0.0;
+    EXPECT_EQ(DiskHelper::folderSizeK("box\\F", total), 0);
+    EXPECT_DOUBLE_EQ(total, 1.0);
+}
+
 TEST_F(DiskHelperTest, FolderSizeOfManyGibibytesDoesNotWrap) {
     fs::create_directory("huge");
     makeSparseFile("huge/one", 3ull << 30);
@@ -185,6 +198,12 @@ TEST_F(DiskHelperTest, IsDiskEnoughForASourceMeasuresItFirst) {
               "error, doesn't exist\nerror, doesn't exist\n");
     EXPECT_EQ(missing.code, 1);
     EXPECT_EQ(missing.msg, "路径不合理");
+    // A separator behind a file name names nothing, not a file of 0 bytes.
+    CaptureStdout();
+    const ResultMsg behindAFile = DiskHelper::isDiskEnough("file.txt\\", "C:\\x");
+    EXPECT_EQ(GetCapturedStdout(), "error, doesn't exist\nerror, doesn't exist\n");
+    EXPECT_EQ(behindAFile.code, 1);
+    EXPECT_EQ(behindAFile.msg, "路径不合理");
 
     // A source larger than any disk is not measured as less than 2 GiB.
     fs::create_directory("huge");
@@ -227,6 +246,9 @@ TEST_F(DiskHelperTest, PathTypeExistedLooksThePathUp) {
     ASSERT_TRUE(writeWholeFile("file", "x"));
     ASSERT_EQ(::mkfifo("fifo", 0600), 0);
     fs::create_directory_symlink("dir", "dirlink");
+    ASSERT_TRUE(writeWholeFile("dir/f.txt", "x"));
+    fs::create_symlink("dir/f.txt", "filelink");
+    fs::create_symlink("gone", "dangling");
     struct Case {
         std::string path;
         int code;
@@ -238,6 +260,14 @@ TEST_F(DiskHelperTest, PathTypeExistedLooksThePathUp) {
         {"file", 1, "it's a file\n"},
         {"fifo", 2, "not file not directory\n"},
         {"dirlink", 2, "not file not directory\n"},  // a link is never a folder
+        {"dirlink\\", 2, "not file not directory\n"},
+        {"filelink", 1, "it's a file\n"},  // a link's status is its target's
+        // The system's status call fails for these, so they do not exist.
+        {"dangling", -1, "error, doesn't exist\n"},
+        {"dir\\f.txt\\", -1, "error, doesn't exist\n"},
+        {"dir/f.txt/", -1, "error, doesn't exist\n"},
+        {"filelink/", -1, "error, doesn't exist\n"},
+        {"dir\\", 0, "it's a folder\n"},
         {"missing", -1, "error, doesn't exist\n"},
         {"D:\\dir", -1, "error, doesn't exist\n"},
     };

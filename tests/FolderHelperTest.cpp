@@ -322,6 +322,92 @@ TEST_F(FolderHelperTest, CopyDirStopsAtTheFirstFailure) {
     EXPECT_EQ(readWholeFile("cp3/" + name255), "fits");
 }
 
+// ---------------------------------------------------------------- names holding "\"
+
+// On Linux "\" may stand in a name; joined into a library path it would be a
+// separator, and "..\x" would step out of the folder. Every victim lies in
+// "box", a folder of the test's own, next to the folders that are walked.
+class FolderHelperForeignNameTest : public FolderHelperTest {
+protected:
+    void SetUp() override {
+        FolderHelperTest::SetUp();
+        makeFile("box/victim.txt", "precious");
+        makeFile("box/sib/keep.txt", "precious");
+        makeFile("box/loot.txt", "secret");
+        makeFile("box/R/ordinary.txt");
+        makeFile("box/R/..\\victim.txt");
+        makeFile("box/R/..\\sib/inner");
+        makeFile("box/deep/R2/..\\../f");  // "box\deep\R2\..\.." would be box
+        makeFile("box/S/a.txt");
+        makeFile("box/S/..\\loot.txt");
+        makeFile("box/S2/..\\sib/inner");
+    }
+
+    void expectVictimsUntouched() {
+        EXPECT_EQ(readWholeFile("box/victim.txt"), "precious");
+        EXPECT_EQ(readWholeFile("box/sib/keep.txt"), "precious");
+        EXPECT_EQ(readWholeFile("box/loot.txt"), "secret");
+    }
+};
+
+TEST_F(FolderHelperForeignNameTest, ListingsLeaveSuchEntriesOut) {
+    EXPECT_EQ(FolderHelper::FilesInFolder("box\\R"), (Names{"ordinary.txt"}));
+    EXPECT_TRUE(FolderHelper::SubFolderNames("box\\R").empty());
+    Names paths;
+    FolderHelper::SubFolderPathsR("box\\deep", paths);
+    EXPECT_EQ(paths, (Names{"box\\deep\\R2"}));
+}
+
+TEST_F(FolderHelperForeignNameTest, DelDirLeavesSuchEntriesAndTheirFolder) {
+    std::string path = "box\\R";
+    CaptureStdout();
+    // Each entry left and the folder that still holds them count -1.
+    EXPECT_EQ(FolderHelper::DelDir(path), -3);
+    EXPECT_EQ(GetCapturedStdout(),
+              "删除文件: box\\R\\\\ordinary.txt\n"
+              "名称含有\\，无法处理: box\\R\\ 中的 ..\\sib\n"
+              "名称含有\\，无法处理: box\\R\\ 中的 ..\\victim.txt\n"
+              "删除目录: box\\R\\\n");
+    EXPECT_FALSE(fs::exists("box/R/ordinary.txt"));
+    EXPECT_TRUE(fs::exists("box/R/..\\victim.txt"));
+    EXPECT_TRUE(fs::exists("box/R/..\\sib/inner"));
+
+    path = "box\\deep\\R2";
+    CaptureStdout();
+    EXPECT_EQ(FolderHelper::DelDir(path), -2);
+    GetCapturedStdout();
+    EXPECT_TRUE(fs::exists("box/deep/R2/..\\../f"));
+    expectVictimsUntouched();
+}
+
+TEST_F(FolderHelperForeignNameTest, CopyDirFailsAndWritesNothingOutsideTheTarget) {
+    struct Case {
+        const char* source;
+        const char* target;
+        int code;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"box\\S", "box\\deep\\T", 1, "名称含有\\，无法处理: box\\S 中的 ..\\loot.txt\n"},
+        {"box\\S2", "box\\deep\\T2", 2, "名称含有\\，无法处理: box\\S2 中的 ..\\sib\n"},
+    };
+    for (const Case& c : cases) {
+        CaptureStdout();
+        EXPECT_EQ(FolderHelper::copyDir(c.source, c.target), c.code) << c.source;
+        EXPECT_EQ(GetCapturedStdout(), c.line) << c.source;
+    }
+    EXPECT_EQ(FolderHelper::SubFolderNames("box\\deep"), (Names{"R2", "T", "T2"}));
+    EXPECT_TRUE(FolderHelper::FilesInFolder("box\\deep").empty());
+    EXPECT_TRUE(fs::is_empty("box/deep/T"));
+    EXPECT_TRUE(fs::is_empty("box/deep/T2"));
+    // A failing sub-folder fails the copy above it as any other failure does.
+    CaptureStdout();
+    EXPECT_EQ(FolderHelper::copyDir("box\\deep", "copy"), 2);
+    GetCapturedStdout();
+    EXPECT_FALSE(fs::exists("victim.txt"));  // box copied into the work folder
+    expectVictimsUntouched();
+}
+
 // ---------------------------------------------------------------- path texts
 
 TEST(FolderHelperPathTest, NormalizeGivesSingleBackslashesAndOneAtTheEnd) {
@@ -367,7 +453,13 @@ TEST_F(FolderHelperTest, FolderPathFromFullPathLooksThePathUp) {
     EXPECT_EQ(FolderHelper::folderPathFromFullPath("dir"), "dir");
     EXPECT_EQ(FolderHelper::folderPathFromFullPath("dir/f.txt"), "dir\\");
     EXPECT_EQ(FolderHelper::folderPathFromFullPath("missing\\f.txt"), "");
-    EXPECT_EQ(GetCapturedStdout(), "it's a directory\nit's a file\nerror, doesn't exist\n");
+    // The system finds nothing behind a file name with a separator, nor
+    // behind a link whose target is missing.
+    fs::create_symlink("gone", "dangling");
+    EXPECT_EQ(FolderHelper::folderPathFromFullPath("dir\\f.txt\\"), "");
+    EXPECT_EQ(FolderHelper::folderPathFromFullPath("dangling"), "");
+    EXPECT_EQ(GetCapturedStdout(), "it's a directory\nit's a file\n"
+              "error, doesn't exist\nerror, doesn't exist\nerror, doesn't exist\n");
 }
 
 }  // namespace

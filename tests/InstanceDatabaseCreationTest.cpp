@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace CorvaneSpace;
 
@@ -163,6 +164,34 @@ TEST_F(InstanceDatabaseCreationTest, AStoppedCreationLeavesNoTableOfItsOwn) {
     EXPECT_EQ(unopened.msg, " pConnProvider1->createConnection() 失败");
     EXPECT_EQ(session, session_);
     EXPECT_EQ(echo_, "");
+}
+
+TEST_F(InstanceDatabaseCreationTest, DefinitionsThatCannotBeReadStopTheCreation) {
+    struct Case {
+        std::string breakIt;  // makes one read of the definitions fail; undone with restore
+        std::string restore;
+        std::string msg;
+    };
+    const std::vector<Case> cases = {
+        {"alter table T_M_NormalColumn rename column isIndex to Other;",
+         "alter table T_M_NormalColumn rename column Other to isIndex;", "no such column: A.isIndex"},
+        {"alter table T_M_EntityTable rename column countType to Other;",
+         "alter table T_M_EntityTable rename column Other to countType;", "no such column: countType"},
+        {"alter table T_M_EntityModel rename column Description to Other;",
+         "alter table T_M_EntityModel rename column Other to Description;", "no such column: Description"},
+    };
+    int made = 0;
+    for (const Case& c : cases) {
+        mustRun(c.breakIt);
+        const std::string path = "inst" + std::to_string(++made) + ".db";
+        CVNSession* session = session_;  // any value the caller had stays
+        const ResultMsg r = create(describeModel("M", 2, path), session, 1);
+        EXPECT_EQ(r.code, 1) << path;
+        EXPECT_EQ(r.msg, c.msg);
+        EXPECT_EQ(session, session_);
+        EXPECT_EQ(schemaOf(path), "") << "no table, no information row";
+        mustRun(c.restore);
+    }
 }
 
 TEST_F(InstanceDatabaseCreationTest, AnExistingInstanceDatabaseIsLeftAsItWas) {

@@ -1,10 +1,12 @@
 #include "service/InstanceDataManager.h"
 
+#include "support/DamagedFile.h"
 #include "support/InstanceManagerTest.h"
 
 #include <gtest/gtest.h>
 
 #include <list>
+#include <memory>
 #include <string>
 
 using namespace CorvaneSpace;
@@ -163,6 +165,24 @@ TEST_F(InstanceInformationTest, WithoutARowOrATableTheRecordStaysUntouched) {
     const ResultMsg empty = manager_->getEntityModelInstanceInfo(info);
     EXPECT_EQ(empty.code, 0);
     EXPECT_EQ(info.name, "mine");
+}
+
+TEST_F(InstanceInformationTest, ARowThatCannotBeReadFailsTheReadAndTheCacheLoad) {
+    makeInfoTable(true);
+    mustRun(cvntest::withNumbersUpTo(20000) +
+            "insert into T_I_EntityModelInstanceInfo(name, version) select 'row ' || i, i from n;");
+    const std::unique_ptr<CVNSession> damaged = openDamagedCopy("inst.db", cvntest::pageCountOf("inst.db") / 2);
+    ASSERT_NE(damaged, nullptr);
+    InstanceDataManager manager(damaged.get(), 0);
+
+    IEntityModel info;
+    const ResultMsg read = manager.getEntityModelInstanceInfo(info);
+    EXPECT_EQ(read.code, 11);
+    EXPECT_EQ(read.msg, "database disk image is malformed");
+    // The cache cannot learn its model version from a row it did not read.
+    const ResultMsg loaded = manager.initialMetaDataCache();
+    EXPECT_EQ(loaded.code, 11);
+    EXPECT_EQ(loaded.msg, "未找到当前EntityModel的信息");
 }
 
 TEST_F(InstanceInformationTest, WithoutASessionNothingHappens) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <list>
 #include <memory>
 #include <set>
 #include <string>
@@ -107,6 +108,33 @@ TEST_F(InstanceMetadataCacheTest, EmptyCacheAndRefusedArgumentsLeaveOutArguments
     EXPECT_EQ(columns.size(), 1u);
 }
 
+TEST_F(InstanceMetadataCacheTest, NamesWithAZeroByteFindNothing) {
+    InstanceDataManager manager(instSession_.get(), 1);
+    // Cut at the zero byte, each name would find Person_1 or its Name_1.
+    const std::string table("Person_1\0x", 10);
+    MTable found;
+    found.Name = "kept";
+    std::string inner = "kept";
+    std::string column = "kept";
+    const ResultMsg results[] = {
+        manager.getMTableCacheByInnerName(table, found),
+        manager.getMTableInnerNameByName(std::string("Person\0x", 8), inner),
+        manager.getMNormalColInnerNameByName(table, "Name", column),
+        manager.getMNormalColInnerNameByName("Person_1", std::string("Name\0x", 6), column),
+    };
+    for (const ResultMsg& r : results) {
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.msg.find("含有零字节"), std::string::npos) << r.msg;
+    }
+    EXPECT_EQ(found.Name, "kept");
+    EXPECT_EQ(inner, "kept");
+    EXPECT_EQ(column, "kept");
+
+    std::list<ITableData> rows;
+    EXPECT_EQ(manager.getITableData(table, std::list<IQueryCondition>(), rows, nullptr).code, 1);
+    EXPECT_TRUE(rows.empty());
+}
+
 TEST_F(InstanceMetadataCacheTest, LoadFailuresLeaveTheCacheAsItWas) {
     // A file without an information table: the manager is made all the same.
     std::unique_ptr<CVNSession> empty;
@@ -141,24 +169,108 @@ TEST_F(InstanceMetadataCacheTest, LoadFailuresLeaveTheCacheAsItWas) {
     EXPECT_EQ(none.msg, "_pSession = NULL !");
 }
 
-// Names outside ASCII: stored as UTF-8, asked for in GBK.
-class InstanceMetadataCacheNamesTest : public cvntest::InstanceDatabaseTest {};
+TEST_F(InstanceMetadataCacheTest, AFailedMetadataReadIsTheResultOfTheLoad) {
+    InstanceDataManager loaded(instSession_.get(), 1);
+    struct Case {
+        std::string breakIt;  // makes one read of the load fail; undone with restore
+        std::string restore;
+        std::string msg;
+    };
+    const std::vector<Case> cases = {
+        {"alter table T_M_EntityModel rename to Gone;", "alter table Gone rename to T_M_EntityModel;",
+         "no such table: T_M_EntityModel"},
+        {"alter table T_M_EntityModel rename column Description to Other;",
+         "alter table T_M_EntityModel rename column Other to Description;", "no such column: Description"},
+        {"alter table T_M_EntityTable rename column countType to Other;",
+         "alter table T_M_EntityTable rename column Other to countType;", "no such column: countType"},
+        {"alter table T_M_NormalColumn rename column isIndex to Other;",
+         "alter table T_M_NormalColumn rename column Other to isIndex;", "no such column: A.isIndex"},
+    };
+    for (const Case& c : cases) {
+        mustRun(c.breakIt);
+        InstanceDataManager fresh(instSession_.get(), 0);
+        for (InstanceDataManager* manager : {&loaded, &fresh}) {
+            const ResultMsg r = manager->initialMetaDataCache();
+            EXPECT_EQ(r.code, 1) << c.msg;
+            EXPECT_EQ(r.msg, c.msg);
+        }
+        // Neither cache changed: the loaded one still answers, the fresh one
+        // still holds nothing.
+        MTable table;
+        loaded.getMTableCacheByInnerName("Person_1", table);
+        EXPECT_EQ(table.ID, person_) << c.msg;
+        MTable none;
+        fresh.getMTableCacheByInnerName("Person_1", none);
+        EXPECT_EQ(none.ID, 0) << c.msg;
+        mustRun(c.restore);
+    }
+
+    // A model version that is not stored is no failure: the model record
+    // stays, and the lists are read again for it.
+    ASSERT_EQ(runInInstance("update T_I_EntityModelInstanceInfo set version = 9;").code, 0);
+    EXPECT_EQ(loaded.initialMetaDataCache().code, 0);
+    MTable table;
+    loaded.getMTableCacheByInnerName("Person_1", table);
+    EXPECT_EQ(table.ID, person_);
+}
+
+// Names outside ASCII, stored as UTF-8: model 模型 version 1 with a table
+// 订单 (订单_1) and its column 金额 (金额_1, real), and its instance database.
+class InstanceMetadataCacheNamesTest : public cvntest::InstanceDatabaseTest {
+protected:
+    void SetUp() override {
+        InstanceDatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        const int model = rows().addLockedModel("模型", 1);
+        table_ = rows().addTable(model, "订单", "订单_1", 1);
+        rows().addColumn(table_, "金额", "金额_1", 3, 1);
+        instSession_.reset(createInstance("模型", 1, "inst.db"));
+        ASSERT_NE(instSession_, nullptr);
+    }
+
+    int table_ = 0;
+};
 
 TEST_F(InstanceMetadataCacheNamesTest, GbkNamesFindTheirStoredDefinitions) {
-    const int model = rows().addLockedModel("模型", 1);
-    const int table = rows().addTable(model, "订单", "订单_1", 1);
-    rows().addColumn(table, "金额", "金额_1", 3, 1);
-    std::unique_ptr<CVNSession> session(createInstance("模型", 1, "inst.db"));
-    ASSERT_NE(session, nullptr);
-
-    InstanceDataManager manager(session.get(), 1);
+    InstanceDataManager manager(instSession_.get(), 1);
     MTable found;
     manager.getMTableCacheByInnerName("订单_1", found);
-    EXPECT_EQ(found.ID, table);
+    EXPECT_EQ(found.ID, table_);
     std::string inner;
     manager.getMTableInnerNameByName("订单", inner);
     EXPECT_EQ(inner, StringHelper::GBKToUTF8("订单_1"));
     std::string column;
     manager.getMNormalColInnerNameByName("订单_1", "金额", column);
     EXPECT_EQ(column, StringHelper::GBKToUTF8("金额_1"));
+}
+
+TEST_F(InstanceMetadataCacheNamesTest, NamesAsTheCacheHandsThemOutFindTheirDefinitions) {
+    InstanceDataManager manager(instSession_.get(), 1);
+
+    // Each name goes on to the next lookup as it came out of the last one.
+    std::string inner;
+    manager.getMTableInnerNameByName("订单", inner);
+    MTable found;
+    EXPECT_EQ(manager.getMTableCacheByInnerName(inner, found).code, 0);
+    EXPECT_EQ(found.ID, table_);
+    std::string column;
+    manager.getMNormalColInnerNameByName(inner, "金额", column);
+    EXPECT_EQ(column, StringHelper::GBKToUTF8("金额_1"));
+    std::string again;
+    manager.getMNormalColInnerNameByName(inner, StringHelper::GBKToUTF8("金额"), again);
+    EXPECT_EQ(again, column);
+    std::string byStoredName;
+    manager.getMTableInnerNameByName(found.Name, byStoredName);
+    EXPECT_EQ(byStoredName, inner);
+
+    ASSERT_EQ(runInInstance("insert into " + inner + "(" + column + ") values(2.5);").code, 0);
+    std::list<ITableData> rows;
+    std::string printed;
+    const ResultMsg read = cvntest::capturingStdout(
+        [&] { return manager.getITableData(inner, std::list<IQueryCondition>(), rows, nullptr); }, printed);
+    EXPECT_EQ(read.code, 0) << read.msg;
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows.front().columnValues[1].substr(0, 3), "2.5");
 }

@@ -2,6 +2,7 @@
 
 #include "CVNCommonTools/StringHelper.h"
 #include "service/CVNSession.h"
+#include "support/DamagedFile.h"
 #include "support/InstanceDatabaseTest.h"
 #include "support/InstanceRecordsOf.h"
 
@@ -180,6 +181,32 @@ TEST_F(InstanceRowQueriesTest, RefusesWhatIsNotCachedOrNotSafeWithoutRunningAnyt
     const ResultMsg none = withoutSession.getITableData("Person_1", {}, found_, nullptr);
     EXPECT_EQ(none.code, 0);
     EXPECT_EQ(none.msg, "_pSession = NULL !");
+}
+
+TEST_F(InstanceRowQueriesTest, ARowQueryThatCannotReadEveryRowFails) {
+    ASSERT_EQ(runInInstance(cvntest::withNumbersUpTo(20000) +
+                            "insert into Person_1(Name_1, Age_1, Score_1) select 'name ' || i, i, i / 4.0 from n;")
+                  .code,
+              0);
+    // Its first pages, the information row among them, are intact.
+    const std::unique_ptr<CVNSession> damaged = openDamagedCopy("inst.db", cvntest::pageCountOf("inst.db") / 2);
+    ASSERT_NE(damaged, nullptr);
+    InstanceDataManager manager(damaged.get(), 1);
+
+    const std::vector<std::function<ResultMsg(std::list<ITableData>&)>> queries = {
+        [&](std::list<ITableData>& rows) { return manager.getITableData("Person_1", {}, rows, nullptr); },
+        [&](std::list<ITableData>& rows) {
+            return manager.getITableData("Person_1", {columnOf("Name_1", 2), columnOf("Age_1", 1)}, {}, rows,
+                                         nullptr);
+        },
+    };
+    for (const auto& query : queries) {
+        std::list<ITableData> rows;
+        const ResultMsg r = echoed([&] { return query(rows); });
+        EXPECT_EQ(r.code, 11);
+        EXPECT_EQ(r.msg, "database disk image is malformed");
+        EXPECT_LT(rows.size(), 20002u);  // the rows read before the damage may stay
+    }
 }
 
 TEST_F(InstanceRowQueriesTest, BlobColumnThrowsAtTheFirstRowAfterReleasingTheQuery) {

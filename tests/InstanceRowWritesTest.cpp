@@ -132,6 +132,25 @@ TEST_F(InstanceRowWritesTest, InputThatWouldChangeTheStatementIsRefusedAndNothin
         {[](InstanceDataManager& m) { return m.deleteITableDataAll("T;drop table T"); }, "表名不合法："},
         {[](InstanceDataManager& m) { return m.deleteITableDataByCondition("(select 1)", {}); }, "表名不合法："},
         {[](InstanceDataManager& m) { return m.deleteITableDataById("T where 1=1 or ID", 1); }, "表名不合法："},
+        // A zero byte would cut the text short on its way to the database.
+        {[](InstanceDataManager& m) {
+             return m.addITableData(rowOf("T", {{"a", 2, std::string("x\0'); drop table T; --", 21)}}), 0);
+         },
+         "列 a 的值含有零字节，不能使用"},
+        {[](InstanceDataManager& m) { return m.updateITableData(rowOf("T", {{"a", 6, std::string("'x\0'", 4)}}), {}); },
+         "列 a 的值含有零字节，不能使用"},
+        {[](InstanceDataManager& m) { return m.addITableData(rowOf(std::string("T\0x", 3), {{"a", 2, "x"}}), 0); },
+         "表名含有零字节，不能使用"},
+        {[](InstanceDataManager& m) { return m.addITableData(rowOf("T", {{std::string("a\0", 2), 2, "x"}}), 0); },
+         "列名含有零字节，不能使用"},
+        {[](InstanceDataManager& m) {
+             return m.updateITableData(rowOf("T", {{"a", 2, "x"}}), {condition("a", "=", std::string("'y\0'", 4))});
+         },
+         "条件含有零字节，不能使用"},
+        {[](InstanceDataManager& m) {
+             return m.deleteITableDataByCondition("T", {condition("ID", "=", std::string("1\0 or 1=1", 10))});
+         },
+         "条件含有零字节，不能使用"},
     };
     for (const Case& c : cases) {
         const ResultMsg r = c.write(*manager_);
@@ -146,6 +165,8 @@ TEST_F(InstanceRowWritesTest, ValuesThatAreOneLiteralPassAsGiven) {
     const std::vector<Column> accepted = {
         {"b", 1, "-12"}, {"b", 1, "+0x1F"}, {"c", 3, "1.5e-3"}, {"c", 3, ".5"}, {"b", 1, "NULL"},
         {"a", -1, "'it''s'"}, {"a", 5, "x'0a0B'"}, {"a", 4, " null "}, {"a", 6, "3"},
+        {"b", 1, "TRUE"}, {"c", 3, "false"}, {"a", -1, "Current_Timestamp"}, {"a", 6, " current_date "},
+        {"b", 1, "CURRENT_TIME"},
     };
     for (const Column& c : accepted) {
         const ResultMsg r = manager_->addITableData(rowOf("T", {c}), 0);

@@ -1,5 +1,7 @@
 #include "service/InstanceDataManager.h"
 
+#include "CVNCommonTools/StringHelper.h"
+
 #include "support/InstanceManagerTest.h"
 #include "support/InstanceRecordsOf.h"
 
@@ -124,6 +126,10 @@ TEST_F(InstanceTablesTest, NamesThatAreNoPlainIdentifiersAreRefusedBeforeAnythin
         {[](InstanceDataManager& m) { return m.renameTableInstance("'P'", "S"); }, "表名不合法：'P'"},
         {[](InstanceDataManager& m) { return m.delTableInstance("P;drop table X"); }, "表名不合法：P;drop table X"},
         {[](InstanceDataManager& m) { return m.delNormalColumnInstance("P)", "a"); }, "表名不合法：P)"},
+        {[](InstanceDataManager& m) { return m.delNormalColumnInstance("P", std::string("ID\0x", 4)); },
+         "列名含有零字节，不能使用"},
+        {[](InstanceDataManager& m) { return m.delTableInstance(std::string("P\0; drop", 8)); },
+         "表名含有零字节，不能使用"},
         {[](InstanceDataManager& m) {
              std::list<MNormalColumn> columns;
              return m.getColumnInfo("P); drop table P; --", columns);
@@ -238,6 +244,37 @@ TEST_F(InstanceTablesTest, RemovingAColumnRebuildsTheTableWithItsRowsAndKeys) {
     }
     EXPECT_EQ(columnsOf("T"), "ID;INTEGER;");
     EXPECT_EQ(run("select ID from T order by ID;").msg, "3;9;10;");
+}
+
+TEST_F(InstanceTablesTest, ARebuiltTableNeverHandsOutAnIdAgain) {
+    struct Case {
+        std::string table;   // as created
+        std::string called;  // as the removal names it
+        std::string deleted;
+        std::string nextId;
+    };
+    const std::string order = StringHelper::GBKToUTF8("订单");
+    const Case cases[] = {
+        {"T", "T", "delete from T where ID = 3;", "4;"},
+        {"Orders", "orders", "delete from Orders;", "4;"},  // no row left to copy
+        {order, order, "delete from " + order + " where ID >= 2;", "4;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.called);
+        std::list<MNormalColumn> columns = {columnOf(StringHelper::GBKToUTF8("金额"), 3), columnOf("b", 1)};
+        ASSERT_EQ(echoed([&] { return manager_->addMTableInstance(tableNamed("", c.table), columns); }).code, 0);
+        mustRun("insert into " + c.table + "(b) values(1);insert into " + c.table + "(b) values(2);insert into " +
+                c.table + "(b) values(3);" + c.deleted);
+
+        const ResultMsg r = echoed([&] { return manager_->delNormalColumnInstance(c.called, "b"); });
+        EXPECT_EQ(r.code, 0) << r.msg;
+        // The batches echoed are the copy, the drop and the rename.
+        EXPECT_EQ(cvntest::linesOf(echo_).size(), 3u) << echo_;
+        EXPECT_EQ(echo_.find("sqlite_sequence"), std::string::npos) << echo_;
+        EXPECT_EQ(select("insert into " + c.called + "(ID) values(NULL);select max(ID) from " + c.called + ";"),
+                  c.nextId);
+        mustRun("drop table " + c.called + ";");
+    }
 }
 
 TEST_F(InstanceTablesTest, AFailedColumnRemovalLeavesTheTableAsItWasAndNoCopy) {

@@ -109,15 +109,24 @@ TEST_F(InstanceUpgradeTest, ReAddedDefinitionsAreCreatedBesideTheOldOnes) {
     EXPECT_EQ(storedVersion(), "3;");
 }
 
-TEST_F(InstanceUpgradeTest, ATargetTheLibraryLacksOnlyMovesTheVersion) {
+TEST_F(InstanceUpgradeTest, ATargetTheLibraryLacksIsRefusedAndChangesNothing) {
+    const std::string before = schema();
     const ResultMsg r = upgrade(7);
-    EXPECT_EQ(r.code, 0) << r.msg;
-    EXPECT_EQ(echo_, "UPDATE  T_I_EntityModelInstanceInfo  SET version=7  where ID=1;\n");
-    EXPECT_EQ(storedVersion(), "7;");
-    // The reload finds no model version 7 and keeps the one it had.
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.msg, "元数据库中没有目标版本的数据模型，不能升级！模型名称：M 版本号：7");
+    EXPECT_EQ(echo_, "");  // nothing committed
+    EXPECT_EQ(schema(), before);
+    EXPECT_EQ(storedVersion(), "1;");
     MTable cached;
     instManager_->getMTableCacheByInnerName("Person_1", cached);
     EXPECT_EQ(cached.ID, person_);
+
+    // Once the version exists, the upgrade to it goes through.
+    const int v7 = rows().addLockedModel("M", 7);
+    rows().linkTable(v7, person_);
+    const ResultMsg later = upgrade(7);
+    EXPECT_EQ(later.code, 0) << later.msg;
+    EXPECT_EQ(storedVersion(), "7;");
 }
 
 TEST_F(InstanceUpgradeTest, MetadataContradictingTheCacheStopsBeforeAnythingIsCreated) {

@@ -3,6 +3,7 @@
 #include "CVNCommonTools/DiskHelper.h"
 #include "CVNCommonTools/StringHelper.h"
 #include "platform/Clock.h"
+#include "support/ChildProcess.h"
 #include "support/ProcessLogTest.h"
 #include "support/TempWorkDir.h"
 
@@ -260,6 +261,53 @@ TEST_F(LogManagerTest, IncompleteBackupKeepsTheLogAsItIs) {
     EXPECT_TRUE(otherFiles(manager).empty());
 }
 
+TEST_F(LogManagerTest, BackupKilledMidwayLeavesNoPartOfALogUnderABackupName) {
+    LogManager manager;
+    const std::string log = ownLogPath(manager);
+    appendBytes(log, kTwoMiB + 1);
+    const std::string original = cvntest::readWholeFile(log);
+
+    // The child is killed once its copy reaches 1 MiB: the write past the
+    // file size limit raises SIGXFSZ, and its handler kills the process.
+    const int ended = cvntest::inChildProcess([&manager] {
+        std::signal(SIGXFSZ, [](int) { std::raise(SIGKILL); });
+        rlimit small{};
+        small.rlim_cur = small.rlim_max = 1024 * 1024;
+        if (setrlimit(RLIMIT_FSIZE, &small) != 0) {
+            return 1;
+        }
+        checkUntilSizeTest(manager);
+        return 0;
+    });
+    ASSERT_EQ(ended, -1000) << "the child was not killed";
+    EXPECT_TRUE(cvntest::readWholeFile(log) == original);
+    const std::set<std::string> left = otherFiles(manager);
+    ASSERT_EQ(left.size(), 1u);
+    const std::string partial = *left.begin();
+    EXPECT_FALSE(std::regex_match(partial, std::regex(R"(db_log\d{8}_.*\.log)"))) << partial;
+    EXPECT_LT(fs::file_size("DB_Log/" + partial), original.size());
+
+    // The cleaning neither counts the partial copy among the dated logs nor
+    // deletes it: with the log of today and 29 old ones nothing goes.
+    const std::string old = StringHelper::dateTo(-3);
+    for (int i = 0; i < 29; ++i) {
+        ASSERT_TRUE(cvntest::writeWholeFile("DB_Log/db_log" + old + "_" + std::to_string(i) + ".log", "old"));
+    }
+    EXPECT_EQ(manager.cleanLogFolder(), 0);
+    EXPECT_EQ(otherFiles(manager).size(), 30u);
+    ASSERT_TRUE(cvntest::writeWholeFile("DB_Log/db_log" + old + ".log", "old"));
+    EXPECT_EQ(manager.cleanLogFolder(), 0);
+    EXPECT_EQ(otherFiles(manager), std::set<std::string>{partial});
+
+    // The next backup clears what the killed one left and makes a whole one.
+    ASSERT_EQ(checkUntilSizeTest(manager), -2);
+    const std::set<std::string> after = otherFiles(manager);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_TRUE(std::regex_match(*after.begin(), std::regex(R"(db_log\d{8}_\d{3,7}\.log)"))) << *after.begin();
+    EXPECT_TRUE(cvntest::readWholeFile("DB_Log/" + *after.begin()) == original);
+    EXPECT_EQ(textsOf(cvntest::linesOf(cvntest::readWholeFile(log)), manager.processTag), std::vector<std::string>{kMarker});
+}
+
 TEST_F(LogManagerTest, CleaningDeletesOldFilesOfItsFolderOnlyAboveThirtyFiles) {
     LogManager manager;  // makes the log of today: the first file of the folder
     const std::string kept = "db_log" + StringHelper::dateTo(-2) + ".log";
@@ -282,12 +330,17 @@ TEST_F(LogManagerTest, CleaningDeletesOldFilesOfItsFolderOnlyAboveThirtyFiles) {
     }
     fs::create_directory("DB_Log/db_log19990101");
     ASSERT_TRUE(cvntest::writeWholeFile("db_log19990101.log", "outside"));
+    // Joined to the folder this name would be ".\DB_Log\..\victim.txt".
+    ASSERT_TRUE(cvntest::writeWholeFile("DB_Log/..\\victim.txt", "x"));
+    ASSERT_TRUE(cvntest::writeWholeFile("victim.txt", "outside"));
 
     EXPECT_EQ(manager.cleanLogFolder(), 0);
-    EXPECT_EQ(otherFiles(manager), (std::set<std::string>{kept, "db_log" + StringHelper::dateTo(-2) + "_12_1.log"}));
+    EXPECT_EQ(otherFiles(manager), (std::set<std::string>{kept, "db_log" + StringHelper::dateTo(-2) + "_12_1.log",
+                                                          "..\\victim.txt"}));
     EXPECT_TRUE(fs::exists(ownLogPath(manager)));
     EXPECT_TRUE(fs::is_directory("DB_Log/db_log19990101"));
     EXPECT_TRUE(fs::exists("db_log19990101.log"));
+    EXPECT_TRUE(fs::exists("victim.txt"));
 }
 
 class LogManagerModeTwoTest : public cvntest::FreshProcessLogTest {};

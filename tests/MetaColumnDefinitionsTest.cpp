@@ -336,19 +336,30 @@ TEST_F(MetaColumnDefinitionsTest, WithoutVisibleColumnsTheFallbackReadsByTheColu
         }
     }
 
-    // The result is that of the last query run: with the links gone the
-    // visibility query fails, and the fallback's success replaces it...
+    // With the links gone the visibility query fails: that failure is the
+    // result, and the fallback does not stand in for it, with or without
+    // records in the list.
     select("drop table T_M_R_ModelTable;");
-    std::list<MNormalColumn> fallenBack;
-    const ResultMsg replaced = manager_->getMNormalColumnListByEntityModelId(model, fallenBack, 0);
-    EXPECT_EQ(replaced.code, 0) << replaced.msg;
-    EXPECT_EQ(idsOf(fallenBack), std::vector<int>{live});
-    // ...unless the list holds records: then the fallback never runs.
-    std::list<MNormalColumn> held(1);
-    const ResultMsg failed = manager_->getMNormalColumnListByEntityModelId(model, held, 1);
-    EXPECT_EQ(failed.code, 1);
-    EXPECT_NE(failed.msg.find("no such table"), std::string::npos) << failed.msg;
-    EXPECT_EQ(held.size(), 1u);
+    for (std::size_t held : {0u, 1u}) {
+        std::list<MNormalColumn> columns(held);
+        const ResultMsg failed = manager_->getMNormalColumnListByEntityModelId(model, columns, 1);
+        EXPECT_EQ(failed.code, 1);
+        EXPECT_NE(failed.msg.find("no such table"), std::string::npos) << failed.msg;
+        EXPECT_EQ(columns.size(), held);
+    }
+}
+
+TEST_F(MetaColumnDefinitionsTest, AFailedModelReadIsTheResultOfTheVersionsColumnList) {
+    const int model = rows().addModel("M", 1);
+    const int table = rows().addOwnedTable(model, "T");
+    rows().linkTable(model, table);
+    addId(columnOf("C", 1, table));
+    select("alter table T_M_EntityModel rename column Version to Renamed;");
+    std::list<MNormalColumn> columns;
+    const ResultMsg r = manager_->getMNormalColumnListByEntityModelId(model, columns, 0);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.msg.find("Version"), std::string::npos) << r.msg;
+    EXPECT_TRUE(columns.empty()) << "nothing is read for a version it could not read";
 }
 
 TEST_F(MetaColumnDefinitionsTest, MetaDataByVersionCollectsTheVersionWithItsTablesAndColumns) {
@@ -412,7 +423,7 @@ TEST_F(MetaColumnDefinitionsOnEmptyDatabaseTest, FailedReadsPassTheirResultsOn) 
     const std::string ofTables = manager.getMTableListByEntityModelId(0, tables).msg;
     std::list<MNormalColumn> listed;
     const std::string ofColumns = manager.getMNormalColumnListByEntityModelId(0, listed, 0).msg;
-    ASSERT_NE(ofModel, ofColumns);
+    ASSERT_NE(ofModel, ofTables);
     MMetaDataSet set;
     const ResultMsg collected = manager.getMetaDataByVersion(1, "m", set);
     EXPECT_EQ(collected.code, 3);

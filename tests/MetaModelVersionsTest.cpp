@@ -2,11 +2,13 @@
 
 #include "CVNCommonTools/StringHelper.h"
 #include "service/CVNSession.h"
+#include "support/DamagedFile.h"
 #include "support/MetaLibraryTest.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -136,6 +138,38 @@ TEST_F(MetaModelVersionsTest, NamesMatchInTheFormTheyAreStoredIn) {
     EXPECT_EQ(gone.ID, 0);
 }
 
+TEST_F(MetaModelVersionsTest, ModelNamesWithAZeroByteAreRefused) {
+    const int victim = add(modelNamed("Victim"));
+    const int table = addTable("T", victim);
+    ASSERT_EQ(lock(victim).code, 0);
+    // Cut at its zero byte, the name would be "Victim".
+    const std::string cut("Victim\0other", 12);
+    MEntityModel record = modelNamed(cut);
+    record.ID = victim;
+    record.Version = 1;
+    int highest = -7;
+    MEntityModel read;
+    const std::vector<std::function<ResultMsg()>> calls = {
+        [&] { return manager_->delEntityModelByVersion(1, cut); },
+        [&] { return manager_->releaseEntityModel(1, cut); },
+        [&] { return manager_->addEntityModel(record); },
+        [&] { return manager_->updateEntityModel(record); },
+        [&] { return manager_->getCurrMaxVersionNoFromDB(highest, cut); },
+        [&] { return manager_->getEntityModelByVersion(1, cut, read); },
+    };
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        const ResultMsg r = echoed(calls[i]);
+        EXPECT_EQ(r.code, 1) << i;
+        EXPECT_EQ(r.msg, "数据模型名称含有零字节，不能使用") << i;
+        EXPECT_EQ(echo_, "") << i;
+    }
+    EXPECT_EQ(highest, -7);
+    EXPECT_EQ(read.ID, 0);
+    EXPECT_EQ(select("select ID, Name, Version, isVersionLocked, isReleased from T_M_EntityModel;"),
+              num(victim) + ";Victim;1;1;0;");
+    EXPECT_EQ(select("select ID from T_M_EntityTable;"), num(table) + ";");
+}
+
 TEST_F(MetaModelVersionsTest, RefusalsWriteNothing) {
     add(modelNamed("abc"));
     struct Case {
@@ -207,6 +241,111 @@ TEST_F(MetaModelVersionsTest, UpdateEntityModelKeepsNameTypeAndLockedVersions) {
     manager_->getEntityModelByID(1, read);
     EXPECT_EQ(read.isReleased, 0);
     EXPECT_EQ(read.Description, "new");
+}
+
+TEST_F(MetaModelVersionsTest, AnUpdateWritesOnlyTheRowItChecked) {
+    const int first = add(modelNamed("abc"));
+    ASSERT_EQ(lock(first).code, 0);
+    ASSERT_EQ(echoed([&] { return manager_->releaseEntityModel(1, "abc"); }).code, 0);
+    const int second = add(modelNamed("abc"));
+
+    struct Case {
+        int id;
+        std::string name;
+        int version;
+    };
+    for (const Case& c : std::vector<Case>{
+             {first, "abc", 2},  // the checks pass on version 2, the ID names version 1
+             {second + 100, "abc", 2},  // an ID that names no row
+             {second, "", 5},  // a version that is not stored passes the name check empty
+             {0, "", 5},
+         }) {
+        MEntityModel model = modelNamed(c.name);
+        model.ID = c.id;
+        model.Version = c.version;
+        const ResultMsg r = echoed([&] { return manager_->updateEntityModel(model); });
+        EXPECT_EQ(r.code, 1) << c.id;
+        EXPECT_EQ(r.msg, " 数据模型ID与名称、版本号不符，不能修改。 ID：" + std::to_string(c.id));
+        EXPECT_EQ(echo_, "");
+        EXPECT_EQ(pendingText(), "");
+    }
+    EXPECT_EQ(select("select ID, Version, isVersionLocked, isReleased from T_M_EntityModel order by ID;"),
+              std::to_string(first) + ";1;1;1;" + std::to_string(second) + ";2;0;0;");
+
+    MEntityModel matching = modelNamed("abc");
+    matching.ID = second;
+    matching.Version = 2;
+    matching.Description = "kept";
+    EXPECT_EQ(echoed([&] { return manager_->updateEntityModel(matching); }).code, 0);
+    EXPECT_EQ(select("select Description from T_M_EntityModel where ID = " + std::to_string(second) + ";"), "kept;");
+}
+
+TEST_F(MetaModelVersionsTest, WritersStopAtAReadThatFailed) {
+    const int id = add(modelNamed("abc"));
+    addTable("t", id);
+    ASSERT_EQ(lock(id).code, 0);
+    ASSERT_EQ(echoed([&] { return manager_->releaseEntityModel(1, "abc"); }).code, 0);
+    // Every read of a whole version selects DisplayName; the highest-number
+    // read and the deletions' own statements do not.
+    mustRun("alter table T_M_EntityModel rename column DisplayName to Shown;");
+    MEntityModel probe;
+    const ResultMsg failedRead = manager_->getEntityModelByID(id, probe);
+    ASSERT_EQ(failedRead.code, 1);
+    ASSERT_EQ(failedRead.msg, "no such column: DisplayName");
+
+    MEntityModel next = modelNamed("abc");
+    next.Version = 42;
+    MEntityModel emptyName;
+    emptyName.ID = id;
+    emptyName.Version = 1;
+    const std::vector<std::function<ResultMsg()>> writers = {
+        [&] { return manager_->addEntityModel(next); },
+        [&] { return manager_->updateEntityModel(emptyName); },
+        [&] { return manager_->delEntityModelById(id); },
+        [&] { return manager_->delEntityModelByVersion(1, "abc"); },
+        [&] { return manager_->delMTableByEntityModelId(id); },
+    };
+    for (std::size_t i = 0; i < writers.size(); ++i) {
+        const ResultMsg r = echoed(writers[i]);
+        EXPECT_EQ(r.code, failedRead.code) << i;
+        EXPECT_EQ(r.msg, failedRead.msg) << i;
+        EXPECT_EQ(echo_, "") << i << ": nothing may be committed";
+        EXPECT_EQ(pendingText(), "") << i << ": nothing may be left pending";
+    }
+    EXPECT_EQ(next.Version, 42);
+    EXPECT_EQ(select("select count(*) from T_M_EntityModel; select count(*) from T_M_EntityTable;"
+                     "select count(*) from T_M_R_ModelTable;"),
+              "1;1;1;");
+
+    // The same for the highest-number read.
+    mustRun("alter table T_M_EntityModel rename column Version to Number;");
+    const ResultMsg r = echoed([&] { return manager_->addEntityModel(next); });
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.msg, "no such column: version");
+    EXPECT_EQ(echo_, "");
+}
+
+TEST_F(MetaModelVersionsTest, NoVersionIsAddedOnADamagedLibrary) {
+    const int first = add(modelNamed("abc"));
+    ASSERT_EQ(lock(first).code, 0);
+    // Rows of about a page each, then version 2, still open, in the last one.
+    const int before = cvntest::pageCountOf("CVNConfig.cvn");
+    mustRun(cvntest::withNumbersUpTo(300) +
+            "insert into T_M_EntityModel(Name, Version, Type, Description) "
+            "select 'filler', i, '0', printf('%.3000c', 'x') from n;");
+    const int filled = cvntest::pageCountOf("CVNConfig.cvn") - before;
+    add(modelNamed("abc"));
+    const std::unique_ptr<CVNSession> damaged = openDamagedCopy("CVNConfig.cvn", before + filled / 4, filled / 2);
+    ASSERT_NE(damaged, nullptr);
+    MetaDataManager manager(damaged.get());
+    MEntityModel third = modelNamed("abc");
+    std::string printed;
+    const ResultMsg r = cvntest::capturingStdout([&] { return manager.addEntityModel(third); }, printed);
+    EXPECT_EQ(r.code, 11);
+    EXPECT_EQ(r.msg, "database disk image is malformed");
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(cvntest::commitQuietly(damaged.get(), "select count(*) from T_M_EntityModel where ID > 302;").msg,
+              "0;");
 }
 
 TEST_F(MetaModelVersionsTest, DeletingAVersionTakesItsDefinitionsAlong) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <list>
 #include <ostream>
 #include <string>
@@ -127,6 +128,16 @@ TEST_F(MetaTableDefinitionsTest, FailedReadsPassTheirResultOn) {
     std::list<int> ids;
     EXPECT_NE(manager_->getEntityModelIDListTableLinked(1, ids).code, 0);
     EXPECT_TRUE(ids.empty());
+}
+
+TEST_F(MetaTableDefinitionsTest, AFailedOwnedReadIsNotHiddenByTheLinkedRead) {
+    // The owned query names the owner column, the linked one does not.
+    mustRun(tableRow(1, "a", 3) + linkRow(3, 1) +
+            "alter table T_M_EntityTable rename column T_M_EntityModelID to Owner;");
+    std::list<MTable> tables;
+    const ResultMsg r = manager_->getMTableListByEntityModelId(3, tables);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.msg.find("T_M_EntityModelID"), std::string::npos) << r.msg;
 }
 
 TEST_F(MetaTableDefinitionsTest, ReadsWithoutASessionTouchNothing) {
@@ -305,6 +316,56 @@ TEST_F(MetaTableDefinitionsTest, DelMTableByIdFromEntityModelRefusesAndAppendsNo
     EXPECT_EQ(echo_, "");
     EXPECT_EQ(commit().msg, "");
     EXPECT_EQ(echo_, "") << "nothing may be pending";
+}
+
+TEST_F(MetaTableDefinitionsTest, WritersStopAtAReadThatFailed) {
+    mustRun(modelRow(3) + tableRow(1, "a", 3) + linkRow(3, 1) +
+            "insert into T_M_NormalColumn(Name, T_M_EntityTableID) values('c', 1);");
+    MTable again = definition("b", 1, 3);
+    again.ID = 1;
+    struct Case {
+        std::string breakIt;  // makes one read fail; undone with restore
+        std::string restore;
+        std::function<ResultMsg()> write;
+        std::string msg;
+    };
+    const std::vector<Case> cases = {
+        // The lock of the version is not known.
+        {"update T_M_EntityModel set isVersionLocked = 1;"
+         "alter table T_M_EntityModel rename column DisplayName to Shown;",
+         "alter table T_M_EntityModel rename column Shown to DisplayName;"
+         "update T_M_EntityModel set isVersionLocked = 0;",
+         [&] { return manager_->delMTableByIdFromEntityModel(1, 3); }, "no such column: DisplayName"},
+        // Which versions still hold the definition is not known.
+        {"alter table T_M_R_ModelTable rename column T_M_EntityTableID to Other;",
+         "alter table T_M_R_ModelTable rename column Other to T_M_EntityTableID;",
+         [&] { return manager_->delMTableByIdFromEntityModel(1, 3); }, "no such column: B.T_M_EntityTableID"},
+        // The version's tables are not known.
+        {"alter table T_M_EntityTable rename column countType to Other;",
+         "alter table T_M_EntityTable rename column Other to countType;",
+         [&] { return manager_->delMTableByEntityModelId(3); }, "no such column: countType"},
+        // Whether the definition exists is not known.
+        {"alter table T_M_EntityTable rename column countType to Other;",
+         "alter table T_M_EntityTable rename column Other to countType;", [&] { return manager_->addMTable(again); },
+         "no such column: countType"},
+        // Whether it is linked is not known: the update already made is
+        // undone rather than a second link added.
+        {"alter table T_M_R_ModelTable rename column ID to Other;",
+         "alter table T_M_R_ModelTable rename column Other to ID;", [&] { return manager_->addMTable(again); },
+         "no such column: ID"},
+    };
+    for (const Case& c : cases) {
+        mustRun(c.breakIt);
+        const ResultMsg r = echoed(c.write);
+        EXPECT_EQ(r.code, 1) << c.msg;
+        EXPECT_EQ(r.msg, c.msg);
+        EXPECT_EQ(pendingText(), "") << c.msg;
+        mustRun(c.restore);
+        EXPECT_EQ(select("select count(*) from T_M_R_ModelTable; select count(*) from T_M_NormalColumn;"
+                         "select group_concat(Name) from T_M_EntityTable;"),
+                  "1;1;a;")
+            << c.msg;
+    }
 }
 
 TEST_F(MetaTableDefinitionsTest, DelMTableByEntityModelIdDeletesTheTablesOfAModelVersion) {

@@ -18,6 +18,14 @@ namespace {
 
 class PlatformFileSystemTest : public cvntest::TempWorkDirTest {};
 
+std::vector<std::string> namesOf(const std::vector<platform::FolderEntry>& entries) {
+    std::vector<std::string> names;
+    for (const platform::FolderEntry& entry : entries) {
+        names.push_back(entry.name);
+    }
+    return names;
+}
+
 TEST_F(PlatformFileSystemTest, ListingOrderIsFixedWhateverTheFileSystemGives) {
     fs::create_directory("dir");
     for (const char* name : {"b", "B", "a", "_x", "Ab", "aa", "\xD6\xD0"}) {
@@ -25,16 +33,33 @@ TEST_F(PlatformFileSystemTest, ListingOrderIsFixedWhateverTheFileSystemGives) {
     }
     std::vector<platform::FolderEntry> entries;
     ASSERT_TRUE(platform::listFolder("C:" + workDir() + "\\dir\\", entries).ok());
-    std::vector<std::string> names;
-    for (const platform::FolderEntry& entry : entries) {
-        names.push_back(entry.name);
-    }
+    const std::vector<std::string> names = namesOf(entries);
     // ASCII letters compare case-insensitively, "_" (0x5F) stays before the
     // lower-case letters, a name differing only in case goes by its bytes.
     const std::vector<std::string> expected = {".", "..", "_x", "a", "aa", "Ab", "B", "b", "\xD6\xD0"};
     EXPECT_EQ(names, expected);
     EXPECT_EQ(entries[0].kind, platform::EntryKind::Folder);
     EXPECT_EQ(entries[1].kind, platform::EntryKind::Folder);
+}
+
+// "\" is the library's separator: a name holding one, joined to its folder,
+// would name another path ("..\x" one level up), so it is never listed.
+TEST_F(PlatformFileSystemTest, ANameHoldingABackslashIsKeptOutOfTheEntries) {
+    fs::create_directories("dir/..\\sub");
+    for (const char* name : {"plain", "..\\x", "a\\b"}) {
+        ASSERT_TRUE(cvntest::writeWholeFile(std::string("dir/") + name, ""));
+    }
+    std::vector<platform::FolderEntry> entries;
+    std::vector<platform::FolderEntry> unjoinable;
+    ASSERT_TRUE(platform::listFolder("dir", entries, unjoinable).ok());
+    EXPECT_EQ(namesOf(entries), (std::vector<std::string>{".", "..", "plain"}));
+    ASSERT_EQ(namesOf(unjoinable), (std::vector<std::string>{"..\\sub", "..\\x", "a\\b"}));
+    EXPECT_EQ(unjoinable[0].kind, platform::EntryKind::Folder);
+    EXPECT_EQ(unjoinable[1].kind, platform::EntryKind::RegularFile);
+
+    std::vector<platform::FolderEntry> only;
+    ASSERT_TRUE(platform::listFolder("dir", only).ok());
+    EXPECT_EQ(namesOf(only), namesOf(entries));
 }
 
 TEST_F(PlatformFileSystemTest, FailuresNameThePathAndTheReason) {

@@ -29,7 +29,13 @@ TEST(SqlGuardTest, Literals) {
     for (const std::string literal : {"NULL", " null ", "''", "'it''s'", "'a;b'", "X''", "x'0aFF'"}) {
         EXPECT_TRUE(isSqlLiteral(literal)) << literal;
     }
-    for (const std::string bad : {"'", "'a", "'a'b'", "'a' || 'b'", "X'0'", "X'zz'", "nul", "null null", "1; drop"}) {
+    for (const std::string keyword : {"TRUE", "false", " True ", "CURRENT_TIME", "current_date", "Current_Timestamp"}) {
+        EXPECT_TRUE(isKeywordLiteral(keyword)) << keyword;
+        EXPECT_TRUE(isSqlLiteral(keyword)) << keyword;
+        EXPECT_FALSE(isNumericLiteral(keyword)) << keyword;
+    }
+    for (const std::string bad : {"'", "'a", "'a'b'", "'a' || 'b'", "X'0'", "X'zz'", "nul", "null null", "1; drop",
+                                  "truth", "true false", "current", "current_timestamp()", "datetime('now')"}) {
         EXPECT_FALSE(isSqlLiteral(bad)) << bad;
     }
 }

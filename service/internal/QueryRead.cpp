@@ -4,8 +4,23 @@
 #include "connection/StatementI.h"
 #include "service/internal/SessionStatement.h"
 
+#include <utility>
+
 namespace CorvaneSpace {
 namespace queryread {
+
+void walkRows(ResultSetI& rows, ResultMsg& result, const std::function<bool(const ResultSetI&)>& onRow) {
+    while (rows.next()) {
+        if (!onRow(rows)) {
+            return;  // stopped by the reader, not by the rows
+        }
+    }
+    // next() says false at the end of the rows and on a failure alike.
+    ResultMsg status = rows.status();
+    if (status.code != 0) {
+        result = std::move(status);
+    }
+}
 
 bool readRowsWhile(CVNSession& session, const std::string& sql, ResultMsg& result,
                    const std::function<bool(const ResultSetI&)>& onRow) {
@@ -17,11 +32,7 @@ bool readRowsWhile(CVNSession& session, const std::string& sql, ResultMsg& resul
     ResultSetI* rows = nullptr;
     result = statement->executeQuery(rows);
     if (rows != nullptr) {
-        while (rows->next()) {
-            if (!onRow(*rows)) {
-                break;
-            }
-        }
+        walkRows(*rows, result, onRow);
         statement->releaseResultSet(rows);
     }
     return true;

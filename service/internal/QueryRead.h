@@ -20,6 +20,16 @@ namespace queryread {
 //
 // "No statement" means the session has no connection or the connection
 // handed out none; then nothing runs and onRow is never called.
+//
+// A query that fails while its rows are read (a damaged page, an I/O error)
+// fails the read: result is then that failure, SQLite's code and message,
+// and the rows handed to onRow before it stay where onRow put them.
+
+// Hands the rows of a result set to onRow for as long as it returns true.
+// When the rows end on a failure, result becomes that failure; otherwise
+// result is left as it was. Every reader that walks a result set walks it
+// here.
+void walkRows(ResultSetI& rows, ResultMsg& result, const std::function<bool(const ResultSetI&)>& onRow);
 
 // Hands rows to onRow for as long as it returns true. With no statement it
 // returns false and leaves result as it was; otherwise result is the

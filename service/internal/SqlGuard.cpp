@@ -103,8 +103,18 @@ bool isNullLiteral(const std::string& value) {
     return equalsIgnoringAsciiCase(trimmedOfBlanks(value), "null");
 }
 
+bool isKeywordLiteral(const std::string& value) {
+    const std::string core = trimmedOfBlanks(value);
+    for (const char* keyword : {"true", "false", "current_time", "current_date", "current_timestamp"}) {
+        if (equalsIgnoringAsciiCase(core, keyword)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool isSqlLiteral(const std::string& value) {
-    if (isNumericLiteral(value) || isNullLiteral(value)) {
+    if (isNumericLiteral(value) || isNullLiteral(value) || isKeywordLiteral(value)) {
         return true;
     }
     std::string core = trimmedOfBlanks(value);
@@ -144,13 +154,29 @@ bool isOrderDirection(const std::string& direction) {
     return direction.empty() || equalsIgnoringAsciiCase(direction, "asc") || equalsIgnoringAsciiCase(direction, "desc");
 }
 
+bool hasZeroByte(const std::string& text) { return text.find('\0') != std::string::npos; }
+
+// A name with a zero byte is no identifier either; it gets the message that
+// says why, without the cut text in it.
 ResultMsg checkTableName(const std::string& name) {
+    if (hasZeroByte(name)) {
+        return checkNoZeroByte("表名", name);
+    }
     return isPlainIdentifier(name) ? ResultMsg() : answers::refused("表名不合法：" + name);
 }
 
 ResultMsg checkColumnName(const std::string& name) {
+    if (hasZeroByte(name)) {
+        return checkNoZeroByte("列名", name);
+    }
     return isPlainIdentifier(name) ? ResultMsg() : answers::refused("列名不合法：" + name);
 }
+
+ResultMsg checkNoZeroByte(const std::string& what, const std::string& text) {
+    return hasZeroByte(text) ? answers::refused(what + "含有零字节，不能使用") : ResultMsg();
+}
+
+ResultMsg checkModelName(const std::string& name) { return checkNoZeroByte("数据模型名称", name); }
 
 }  // namespace sqlguard
 }  // namespace CorvaneSpace

@@ -1,4 +1,5 @@
 #include "connection/DatabaseFixture.h"
+#include "support/DamagedFile.h"
 
 #include <climits>
 
@@ -71,6 +72,53 @@ TEST_F(ResultSetITest, NextStaysFalseOnceTheRowsHaveEnded) {
     ASSERT_NE(empty, nullptr);  // no rows is still a result set
     EXPECT_FALSE(empty->next());
     EXPECT_FALSE(empty->next());
+}
+
+TEST_F(ResultSetITest, AFailureWhileReadingTheRowsIsKeptAfterTheRowsEnd) {
+    exec("create table t(a); insert into t values(1); insert into t values(-9223372036854775808);");
+    ResultSetI* rows = query("select abs(a) from t order by rowid");
+    ASSERT_NE(rows, nullptr);
+    ASSERT_TRUE(rows->next());
+    EXPECT_EQ(rows->getInt(1), 1);
+    EXPECT_EQ(rows->status().code, 0);
+    EXPECT_FALSE(rows->next());  // the second row's value overflows
+    for (int again = 0; again < 2; ++again) {
+        EXPECT_FALSE(rows->next());
+        const ResultMsg status = rows->status();
+        EXPECT_EQ(status.code, 1);
+        EXPECT_EQ(status.msg, "integer overflow");
+    }
+
+    ResultSetI* ended = query("select a from t where a > 0");
+    ASSERT_NE(ended, nullptr);
+    ASSERT_TRUE(ended->next());
+    EXPECT_FALSE(ended->next());
+    EXPECT_EQ(ended->status().code, 0);
+    EXPECT_TRUE(ended->status().msg.empty());
+}
+
+TEST_F(ResultSetITest, ADamagedPageEndsTheRowsWithTheCorruptionKept) {
+    exec("create table t(a, b);" + cvntest::withNumbersUpTo(20000) + "insert into t select i, 'row ' || i from n;");
+    ASSERT_TRUE(cvntest::writeDamagedCopy("test.db", "damaged.db", cvntest::pageCountOf("test.db") / 2));
+
+    ConnProviderSqlite provider("damaged.db");
+    ConnectionI* conn = nullptr;
+    ASSERT_EQ(provider.createConnection(conn), 0);  // the schema page is intact
+    StatementI* stmt = nullptr;
+    ASSERT_EQ(conn->createStatement(stmt), 0);
+    stmt->setSql("select a, b from t");
+    ResultSetI* rows = nullptr;
+    ASSERT_EQ(stmt->executeQuery(rows).code, 0);
+    ASSERT_NE(rows, nullptr);
+    int read = 0;
+    while (rows->next()) {
+        ++read;
+    }
+    EXPECT_GT(read, 0);
+    EXPECT_LT(read, 20000);
+    const ResultMsg status = rows->status();
+    EXPECT_EQ(status.code, 11);
+    EXPECT_EQ(status.msg, "database disk image is malformed");
 }
 
 TEST_F(ResultSetITest, QueryRunsExactlyOneStatement) {

@@ -1,5 +1,7 @@
 #include "support/SessionTest.h"
 
+#include "support/DamagedFile.h"
+
 namespace cvntest {
 
 CorvaneSpace::ResultMsg commitQuietly(CorvaneSpace::CVNSession* session, const std::string& sql) {
@@ -63,6 +65,20 @@ std::string SessionTest::pendingText() {
 
 std::string SessionTest::columnsOf(const std::string& table) {
     return select("select name, type from pragma_table_info('" + table + "') order by cid;");
+}
+
+std::unique_ptr<CorvaneSpace::CVNSession> SessionTest::openDamagedCopy(const std::string& path, int keptPages,
+                                                                       int zeroedPages) {
+    const std::string copy = path + ".damaged";
+    if (!writeDamagedCopy(path, copy, keptPages, zeroedPages)) {
+        return nullptr;
+    }
+    CorvaneSpace::CVNSession* opened = nullptr;
+    const CorvaneSpace::ResultMsg result = service_->createSession(copy, opened);
+    std::unique_ptr<CorvaneSpace::CVNSession> session(opened);
+    EXPECT_EQ(result.code, 0) << result.msg;
+    EXPECT_NE(session, nullptr) << copy;
+    return result.code == 0 ? std::move(session) : nullptr;
 }
 
 }  // namespace cvntest

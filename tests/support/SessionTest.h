@@ -82,6 +82,12 @@ protected:
     // "name;type;" of every column of the table, in table order.
     std::string columnsOf(const std::string& table);
 
+    // A session of the service on a copy of the database file at path
+    // (path + ".damaged") damaged as writeDamagedCopy does; null, with a
+    // test failure, when it cannot be made or opened.
+    std::unique_ptr<CorvaneSpace::CVNSession> openDamagedCopy(const std::string& path, int keptPages,
+                                                               int zeroedPages = -1);
+
     std::unique_ptr<CorvaneSpace::CVNService> service_;
     CorvaneSpace::CVNSession* session_ = nullptr;
     std::string echo_;
