@@ -34,6 +34,10 @@ public:
     struct File {
         int rows = 0;
         std::vector<double> values;
+        // Differs from values in every element. SQLite leaves a page that a
+        // write would not change untouched, so the writes alternate between
+        // the two to store a new value every time.
+        std::vector<double> other;
         CVNSession* session = nullptr;
         std::unique_ptr<InstanceDataManager> manager;
         std::unique_ptr<bench::RawDb> raw;
@@ -49,6 +53,7 @@ public:
         made.values.resize(static_cast<std::size_t>(doubles));
         for (int i = 0; i < doubles; ++i) {
             made.values[static_cast<std::size_t>(i)] = i * 0.5 - 3.25;
+            made.other.push_back(i * 0.25 + 7.5);
         }
         const std::string path = "blobs-" + std::to_string(doubles) + ".db";
         model_.createInstance(path, made.session);
@@ -145,9 +150,12 @@ void readRaw(benchmark::State& state, int doubles) {
 
 void writeLibrary(benchmark::State& state, int doubles) {
     BlobFiles::File& file = BlobFiles::get().file(doubles);
+    bool flip = false;
     for (auto _ : state) {
+        flip = !flip;
+        double* values = flip ? file.other.data() : file.values.data();
         for (int id = 1; id <= file.rows; ++id) {
-            if (file.manager->updateIBlobTableData("Signal_1", "Samples_1", file.values.data(), doubles, id).code != 0) {
+            if (file.manager->updateIBlobTableData("Signal_1", "Samples_1", values, doubles, id).code != 0) {
                 state.SkipWithError("write failed");
             }
         }
@@ -158,11 +166,14 @@ void writeLibrary(benchmark::State& state, int doubles) {
 void writeRaw(benchmark::State& state, int doubles) {
     BlobFiles::File& file = BlobFiles::get().file(doubles);
     sqlite3* db = file.raw->get();
+    bool flip = false;
     for (auto _ : state) {
+        flip = !flip;
+        const double* values = flip ? file.other.data() : file.values.data();
         sqlite3_stmt* stmt = nullptr;
         sqlite3_prepare_v2(db, "UPDATE Signal_1 SET Samples_1 = ?1 WHERE rowid = ?2", -1, &stmt, nullptr);
         for (int id = 1; id <= file.rows; ++id) {
-            sqlite3_bind_blob64(stmt, 1, file.values.data(), static_cast<sqlite3_uint64>(doubles) * sizeof(double),
+            sqlite3_bind_blob64(stmt, 1, values, static_cast<sqlite3_uint64>(doubles) * sizeof(double),
                                 SQLITE_STATIC);
             sqlite3_bind_int(stmt, 2, id);
             if (sqlite3_step(stmt) != SQLITE_DONE) {
