@@ -12,8 +12,6 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
-#include <locale>
-#include <sstream>
 
 namespace CorvaneSpace {
 namespace {
@@ -333,11 +331,13 @@ std::string StringHelper::long2String(long value) {
 }
 
 std::string StringHelper::doubleTostring(double value) {
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out.precision(15);
-    out << value;
-    return out.str();
+    // The text of a stream with precision 15 in the classic locale (printf's
+    // "%.15g"), without building a stream and its locale for every value:
+    // to_chars ignores the locale that the application sets.
+    char text[32];
+    const std::to_chars_result written =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15);
+    return std::string(text, written.ptr);
 }
 
 int StringHelper::string2int(std::string text) {

@@ -42,11 +42,12 @@ SqliteConnection::~SqliteConnection() {
     // Every prepared statement is finalised before the database closes; an
     // open transaction is rolled back by the close.
     statements_.clear();
+    blobReads_.clear();
     sqlite3_close_v2(db_);
 }
 
 int SqliteConnection::createStatement(StatementI*& statement) {
-    statements_.push_back(std::make_unique<SqliteStatement>(db_));
+    statements_.push_back(std::make_unique<SqliteStatement>(db_, blobReads_));
     statement = statements_.back().get();
     return SQLITE_OK;
 }

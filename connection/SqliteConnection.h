@@ -44,6 +44,9 @@ private:
     // above it is the savepoint savepointName(level).
     int depth_ = 0;
     std::vector<std::unique_ptr<SqliteStatement>> statements_;
+    // Shared by all statements of this connection, so that a blob read looks
+    // its names up and prepares its SELECT once per connection.
+    SqliteBlobReads blobReads_;
 };
 
 }  // namespace CorvaneSpace

@@ -47,9 +47,28 @@ int lookupName(sqlite3* db, const char* sql, const std::string& first, const std
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// Resets a statement on every path out of a read, so that a kept statement
+// holds no read transaction between calls.
+class ResetOnExit {
+public:
+    explicit ResetOnExit(sqlite3_stmt* stmt) : stmt_(stmt) {}
+    ~ResetOnExit() { sqlite3_reset(stmt_); }
+    ResetOnExit(const ResetOnExit&) = delete;
+    ResetOnExit& operator=(const ResetOnExit&) = delete;
+
+private:
+    sqlite3_stmt* stmt_;
+};
+
+// Binds the row ID to a SELECT that reads one row and steps it once.
+int stepRow(sqlite3_stmt* stmt, int rowId) {
+    sqlite3_bind_int(stmt, 1, rowId);
+    return sqlite3_step(stmt);
+}
+
 }  // namespace
 
-SqliteStatement::SqliteStatement(sqlite3* db) : db_(db) {}
+SqliteStatement::SqliteStatement(sqlite3* db, SqliteBlobReads& blobReads) : db_(db), blobReads_(blobReads) {}
 
 // Result sets finalise their prepared statements before the connection that
 // owns this statement closes the database.
@@ -180,23 +199,62 @@ int SqliteStatement::updateIBlobTableData(std::string table, std::string column,
     return sqlite3_changes(db_) > 0 ? SQLITE_OK : SQLITE_NOTFOUND;
 }
 
+// The blob read of the kept statement for table and column, when there is one
+// and the schema has not changed since its names were looked up. Returns
+// false when the caller must look the names up again.
+bool SqliteStatement::readKeptBlob(const std::string& table, const std::string& column, int rowId,
+                                   double*& data, int& count, ResultMsg& result) {
+    SqliteBlobReads::Entry* kept = blobReads_.find(table, column);
+    if (kept == nullptr) {
+        return false;
+    }
+    bool current = false;
+    {
+        ResetOnExit reset(kept->stmt.get());
+        const int rc = stepRow(kept->stmt.get(), rowId);
+        // A statement that SQLite had to prepare again, or could not, was
+        // made for a schema that is gone: a table renamed, dropped or rebuilt
+        // is found or refused only by a new lookup. (Preparing again is not
+        // enough: a quoted column name that no longer exists would be read
+        // as a text literal.)
+        current = !SqliteBlobReads::schemaChanged(*kept) && rc != SQLITE_ERROR && rc != SQLITE_SCHEMA;
+        if (current) {
+            result = blobOfRow(kept->stmt.get(), rc, table, rowId, data, count);
+        }
+    }
+    if (!current) {
+        blobReads_.clear();
+    }
+    return current;
+}
+
 ResultMsg SqliteStatement::getIBlobTableData(std::string table, std::string column, int rowId,
                                              double*& data, int& count) {
+    ResultMsg result;
+    if (readKeptBlob(table, column, rowId, data, count, result)) {
+        return result;
+    }
+
     std::string quotedTable;
     std::string quotedColumn;
     ResultMsg resolved = resolveBlobColumn(table, column, quotedTable, quotedColumn);
     if (resolved.code != 0) {
         return resolved;
     }
-
     StmtPtr stmt;
     int rc = sqlite_support::prepare(
         db_, "SELECT " + quotedColumn + " FROM " + quotedTable + " WHERE rowid = ?1", stmt);
     if (rc != SQLITE_OK) {
         return sqliteFailure(db_, rc);
     }
-    sqlite3_bind_int(stmt.get(), 1, rowId);
-    rc = sqlite3_step(stmt.get());
+    SqliteBlobReads::Entry& kept = blobReads_.keep(table, column, std::move(stmt));
+    ResetOnExit reset(kept.stmt.get());
+    rc = stepRow(kept.stmt.get(), rowId);
+    return blobOfRow(kept.stmt.get(), rc, table, rowId, data, count);
+}
+
+ResultMsg SqliteStatement::blobOfRow(sqlite3_stmt* stmt, int rc, const std::string& table, int rowId,
+                                     double*& data, int& count) {
     if (rc == SQLITE_DONE) {
         return failure(SQLITE_NOTFOUND, "no row with rowid " + std::to_string(rowId) + " in " + table);
     }
@@ -204,7 +262,7 @@ ResultMsg SqliteStatement::getIBlobTableData(std::string table, std::string colu
         return sqliteFailure(db_, rc);
     }
 
-    const int type = sqlite3_column_type(stmt.get(), 0);
+    const int type = sqlite3_column_type(stmt, 0);
     if (type == SQLITE_NULL) {
         data = nullptr;
         count = 0;
@@ -213,8 +271,8 @@ ResultMsg SqliteStatement::getIBlobTableData(std::string table, std::string colu
     if (type != SQLITE_BLOB) {
         return failure(SQLITE_MISMATCH, "the stored value is not a blob");
     }
-    const void* bytes = sqlite3_column_blob(stmt.get(), 0);
-    const int size = sqlite3_column_bytes(stmt.get(), 0);
+    const void* bytes = sqlite3_column_blob(stmt, 0);
+    const int size = sqlite3_column_bytes(stmt, 0);
     if (size % static_cast<int>(sizeof(double)) != 0) {
         return failure(SQLITE_MISMATCH, "the stored blob is not an array of doubles");
     }

@@ -34,6 +34,27 @@ ResultMsg checkQuery(const std::vector<MNormalColumn>& columns, const IOrderClau
     return ResultMsg();
 }
 
+// Drops the record at the end of the list unless it was filled to the end,
+// so that a row cut short (a blob column, an exception) never reaches the
+// caller.
+class UnfinishedRow {
+public:
+    explicit UnfinishedRow(std::list<ITableData>& rows) : rows_(rows) {}
+    ~UnfinishedRow() {
+        if (!finished_) {
+            rows_.pop_back();
+        }
+    }
+    UnfinishedRow(const UnfinishedRow&) = delete;
+    UnfinishedRow& operator=(const UnfinishedRow&) = delete;
+
+    void finished() { finished_ = true; }
+
+private:
+    std::list<ITableData>& rows_;
+    bool finished_ = false;
+};
+
 // "SELECT " + the columns' inner names joined by ", " + " from " + table,
 // then the conditions ("  where " and their texts back to back) and the
 // order clause; no closing ";".
@@ -50,21 +71,26 @@ std::string buildSelect(const std::string& table, const std::vector<MNormalColum
     return sql;
 }
 
-// Runs sql and appends one record per result row to rows. A blob column
-// (type 6) cannot be returned yet: at the first row that reaches one, the
-// result set and statement are released and the constant text is thrown;
-// rows appended before stay.
+// Runs sql and appends one record per result row to rows, each filled in
+// place at the end of the list. A blob column (type 6) cannot be returned
+// yet: at the first row that reaches one, that record is dropped, the result
+// set and statement are released and the constant text is thrown; rows
+// appended before stay.
 ResultMsg runRowQuery(CVNSession& session, const std::string& sql, const std::string& tableName,
                       const std::vector<MNormalColumn>& columns, std::list<ITableData>& rows) {
     bool metBlob = false;
     const int count = static_cast<int>(columns.size());
     ResultMsg result;
     queryread::readRowsWhile(session, sql, result, [&](const ResultSetI& resultSet) {
-        ITableData row;
+        rows.emplace_back();
+        UnfinishedRow unfinished(rows);
+        ITableData& row = rows.back();
         row.columnCount = count;
-        for (int i = 0; i < count && !metBlob; ++i) {
+        if (count > 0) {
+            row.tableName = tableName;  // a row without columns keeps it empty
+        }
+        for (int i = 0; i < count; ++i) {
             const MNormalColumn& column = columns[i];
-            row.tableName = tableName;
             row.columnNames[i] = column.innerName;
             row.columnTypes[i] = column.DataType;
             switch (column.DataType) {
@@ -79,15 +105,13 @@ ResultMsg runRowQuery(CVNSession& session, const std::string& sql, const std::st
                     break;
                 case 6:
                     metBlob = true;
-                    break;
+                    return false;
                 default:
                     break;  // no value text for other kinds
             }
         }
-        if (!metBlob) {
-            rows.push_back(row);
-        }
-        return !metBlob;
+        unfinished.finished();
+        return true;
     });
     if (metBlob) {
         throw "Bolb 数据查询返回功能还未实现！";

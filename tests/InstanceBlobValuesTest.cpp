@@ -86,3 +86,35 @@ TEST_F(InstanceBlobValuesTest, WithoutASessionTheOutValuesStayAndOneErrorLineIsW
     EXPECT_EQ(linesWith(log, "RUN_END"), 0);
     EXPECT_EQ(linesWith(log, "[DEBUG] RUN: InstanceDataManager::"), 2);
 }
+
+// The manager's own table operations between two reads on one session: a
+// renamed table is refused under its old name and found under the new one, a
+// rebuilt one is read where its column now stands, a dropped one is refused.
+TEST_F(InstanceBlobValuesTest, ReadsFollowTheTableOperationsOfTheSameSession) {
+    MNormalColumn w;
+    w.innerName = "w";
+    w.DataType = 1;
+    ASSERT_EQ(echoed([&] { return manager_->addNormalColumnInstance("B", w); }).code, 0);
+    std::vector<double> values = {0.5, 8.0};
+    ASSERT_EQ(manager_->updateIBlobTableData("B", "v", values.data(), 2, 1).code, 0);
+    const auto read = [this](const std::string& table) {
+        double* data = nullptr;
+        int count = 0;
+        const ResultMsg r = manager_->getIBlobTableData(table, "v", 1, data, count);
+        std::vector<double> got(data, data + (r.code == 0 ? count : 0));
+        delete[] data;
+        return std::make_pair(r.code, got);
+    };
+    EXPECT_EQ(read("B"), std::make_pair(0, values));
+
+    ASSERT_EQ(echoed([&] { return manager_->renameTableInstance("B", "C"); }).code, 0);
+    EXPECT_EQ(read("B").first, 1);
+    EXPECT_EQ(read("C"), std::make_pair(0, values));
+
+    // Rebuilt without w, which stood after v: v keeps its values.
+    ASSERT_EQ(echoed([&] { return manager_->delNormalColumnInstance("C", "w"); }).code, 0);
+    EXPECT_EQ(read("C"), std::make_pair(0, values));
+
+    ASSERT_EQ(echoed([&] { return manager_->delTableInstance("C"); }).code, 0);
+    EXPECT_EQ(read("C").first, 1);
+}

@@ -229,3 +229,20 @@ TEST_F(InstanceRowQueriesTest, BlobColumnThrowsAtTheFirstRowAfterReleasingTheQue
     // Nothing of the query is left open: the table can be dropped at once.
     EXPECT_EQ(runInInstance("drop table Blobs_1;").code, 0);
 }
+
+TEST_F(InstanceRowQueriesTest, ARecordCutShortByABlobColumnIsDroppedAndEarlierRowsStay) {
+    ASSERT_EQ(instManager_->getITableData("Bare_1", {columnOf("ID", 1)}, {}, found_, nullptr).code, 0);
+    ASSERT_EQ(found_.size(), 1u);
+
+    // The blob kind comes after a column already filled in the record.
+    const char* thrown = nullptr;
+    try {
+        instManager_->getITableData("Person_1", {columnOf("Age_1", 1), columnOf("Name_1", 6)}, {}, found_, nullptr);
+    } catch (const char* text) {
+        thrown = text;
+    }
+    ASSERT_NE(thrown, nullptr);
+    ASSERT_EQ(found_.size(), 1u);
+    EXPECT_EQ(found_.front().tableName, "Bare_1");
+    EXPECT_EQ(describe(found_.front()), "ID(1)=5");
+}

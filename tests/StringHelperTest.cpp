@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <locale>
+#include <random>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -227,6 +231,43 @@ TEST(StringHelperNumberTest, DoublesToTextWithFifteenSignificantDigits) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(StringHelper::doubleTostring(c.value), c.text);
+    }
+}
+
+// The text of a stream set as the texts are defined (precision 15, default
+// notation, classic locale), for values well beyond the table above: edges of
+// rounding and of the exponent form, specials, and bit patterns of every kind.
+TEST(StringHelperNumberTest, DoublesToTextAgreeWithAStreamOfPrecisionFifteen) {
+    std::vector<double> values = {-0.0,
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN(),
+                                  std::numeric_limits<double>::max(),
+                                  std::numeric_limits<double>::min(),
+                                  std::numeric_limits<double>::denorm_min(),
+                                  0.1 + 0.2,
+                                  999999999999999.0,
+                                  999999999999999.5,
+                                  9.999999999999995e14,
+                                  0.0001,
+                                  0.000099999999999999995,
+                                  1e-5,
+                                  5e-324,
+                                  -1.5e300};
+    std::mt19937_64 bits(20261227);
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint64_t pattern = bits();
+        double value = 0.0;
+        std::memcpy(&value, &pattern, sizeof value);
+        values.push_back(value);
+        values.push_back(static_cast<double>(static_cast<std::int64_t>(pattern >> 20)) / 1000.0);
+    }
+    for (double value : values) {
+        std::ostringstream stream;
+        stream.imbue(std::locale::classic());
+        stream.precision(15);
+        stream << value;
+        ASSERT_EQ(StringHelper::doubleTostring(value), stream.str()) << stream.str();
     }
 }
 

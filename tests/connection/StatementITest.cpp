@@ -114,3 +114,86 @@ TEST_F(StatementITest, BadInputAndBadStoredValuesAreFailures) {
 
     EXPECT_EQ(exec("select count(*) from Data;"), "4;");
 }
+
+// Blob reads keep their statements on the connection. A table renamed,
+// dropped or rebuilt between two reads, by this connection or another one, is
+// found or refused as if nothing had been kept.
+class StatementSchemaChangeTest : public StatementITest {
+protected:
+    // The values read from table.column in row 1 through a statement of its
+    // own, as "v,v,...", or "code: message".
+    std::string read(const std::string& table, const std::string& column) {
+        StatementI* stmt = nullptr;
+        conn_->createStatement(stmt);
+        double* data = nullptr;
+        int count = 0;
+        const ResultMsg r = stmt->getIBlobTableData(table, column, 1, data, count);
+        conn_->releaseStatement(stmt);
+        if (r.code != 0) {
+            return std::to_string(r.code) + ": " + r.msg;
+        }
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            text += (i == 0 ? "" : ",") + std::to_string(static_cast<int>(data[i]));
+        }
+        delete[] data;
+        return text;
+    }
+
+    void write(const std::string& table, std::vector<double> values) {
+        ASSERT_EQ(stmt_->updateIBlobTableData(table, "vals", values.data(), static_cast<int>(values.size()), 1), 0);
+    }
+};
+
+TEST_F(StatementSchemaChangeTest, RenamedAndDroppedTablesAreRefusedAndNewNamesFound) {
+    write("Data", {1, 2});
+    EXPECT_EQ(read("Data", "vals"), "1,2");
+    exec("alter table Data rename to Moved;");
+    EXPECT_EQ(read("Data", "vals"), "1: no such table: Data");
+    EXPECT_EQ(read("Moved", "VALS"), "1,2");
+
+    // Another table now under the old name, its columns in another order.
+    exec("create table Data(note text, extra integer, vals blob, ID INTEGER PRIMARY KEY);"
+         "insert into Data(ID) values(1);");
+    EXPECT_EQ(read("Data", "vals"), "");  // NULL: no values yet
+    write("Data", {3});
+    EXPECT_EQ(read("Data", "vals"), "3");
+    EXPECT_EQ(read("Moved", "VALS"), "1,2");
+
+    // A view in its place is no table.
+    exec("drop table Moved; create view Moved as select x'0000000000000000' as vals, 1 as ID;");
+    EXPECT_EQ(read("Moved", "VALS"), "1: no such table: Moved");
+    exec("drop view Moved;");
+    EXPECT_EQ(read("Moved", "VALS"), "1: no such table: Moved");
+}
+
+TEST_F(StatementSchemaChangeTest, RebuiltTablesAreReadWhereTheirColumnsNowStand) {
+    write("Data", {1, 2});
+    EXPECT_EQ(read("Data", "vals"), "1,2");
+    // Rebuilt by copy, drop and rename, a column now in front of the blob.
+    exec("create table Data_new(ID INTEGER PRIMARY KEY, extra text, vals blob);"
+         "insert into Data_new(ID, extra, vals) select ID, note, vals from Data;"
+         "drop table Data; alter table Data_new rename to Data;");
+    EXPECT_EQ(read("Data", "vals"), "1,2");
+
+    // Rebuilt without the blob column.
+    exec("create table Data_new(ID INTEGER PRIMARY KEY, extra text);"
+         "insert into Data_new select ID, extra from Data;"
+         "drop table Data; alter table Data_new rename to Data;");
+    EXPECT_EQ(read("Data", "vals"), "1: no such column: Data.vals");
+    exec("alter table Data add column vals blob;");
+    write("Data", {4, 5, 6});
+    EXPECT_EQ(read("Data", "vals"), "4,5,6");
+}
+
+TEST_F(StatementSchemaChangeTest, ChangesByAnotherConnectionAreSeen) {
+    write("Data", {1, 2});
+    EXPECT_EQ(read("Data", "vals"), "1,2");
+    committed("alter table Data rename to Moved;");
+    EXPECT_EQ(read("Data", "vals"), "1: no such table: Data");
+    EXPECT_EQ(read("Moved", "vals"), "1,2");
+    committed("drop table Moved;"
+              "create table Moved(ID INTEGER PRIMARY KEY, vals blob);"
+              "insert into Moved(ID, vals) values(1, x'');");
+    EXPECT_EQ(read("Moved", "vals"), "");
+}
