@@ -37,7 +37,17 @@ public:
         // write would not change untouched, so the writes alternate between
         // the two to store a new value every time.
         std::vector<double> other;
+        // Whether the rows hold other now. The file keeps it, not the
+        // benchmark, because every repetition and both ways write the same
+        // rows: a repetition starting over would store what is there.
+        bool holdsOther = false;
         std::unique_ptr<cvnbench::InstanceFile> instance;
+
+        // The one of the two that the rows do not hold, taken to be written.
+        double* changed() {
+            holdsOther = !holdsOther;
+            return holdsOther ? other.data() : values.data();
+        }
     };
 
     File& file(int doubles) {
@@ -141,10 +151,8 @@ void readRaw(benchmark::State& state) {
 void writeLibrary(benchmark::State& state) {
     const int doubles = static_cast<int>(state.range(0));
     BlobFiles::File& file = BlobFiles::get().file(doubles);
-    bool flip = false;
     for (auto _ : state) {
-        flip = !flip;
-        double* values = flip ? file.other.data() : file.values.data();
+        double* values = file.changed();
         for (int id = 1; id <= file.rows; ++id) {
             if (file.instance->manager().updateIBlobTableData("Signal_1", "Samples_1", values, doubles, id).code != 0) {
                 state.SkipWithError("write failed");
@@ -158,10 +166,8 @@ void writeRaw(benchmark::State& state) {
     const int doubles = static_cast<int>(state.range(0));
     BlobFiles::File& file = BlobFiles::get().file(doubles);
     sqlite3* db = file.instance->raw().get();
-    bool flip = false;
     for (auto _ : state) {
-        flip = !flip;
-        const double* values = flip ? file.other.data() : file.values.data();
+        const double* values = file.changed();
         sqlite3_stmt* stmt = nullptr;
         sqlite3_prepare_v2(db, "UPDATE Signal_1 SET Samples_1 = ?1 WHERE rowid = ?2", -1, &stmt, nullptr);
         for (int id = 1; id <= file.rows; ++id) {
