@@ -4,12 +4,11 @@
 // new array, as the library hands one out) or a bound blob, on the same file.
 // The reads are also measured one layer down, on a statement of the
 // connection library, which writes no log lines.
-#include "BenchFixture.h"
-
 #include "connection/ConnectionI.h"
 #include "connection/StatementI.h"
+#include "support/SideBySide.h"
 
-#include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <cstring>
 #include <malloc.h>
@@ -38,9 +37,17 @@ public:
         // write would not change untouched, so the writes alternate between
         // the two to store a new value every time.
         std::vector<double> other;
-        CVNSession* session = nullptr;
-        std::unique_ptr<InstanceDataManager> manager;
-        std::unique_ptr<bench::RawDb> raw;
+        // Whether the rows hold other now. The file keeps it, not the
+        // benchmark, because every repetition and both ways write the same
+        // rows: a repetition starting over would store what is there.
+        bool holdsOther = false;
+        std::unique_ptr<cvnbench::InstanceFile> instance;
+
+        // The one of the two that the rows do not hold, taken to be written.
+        double* changed() {
+            holdsOther = !holdsOther;
+            return holdsOther ? other.data() : values.data();
+        }
     };
 
     File& file(int doubles) {
@@ -55,45 +62,36 @@ public:
             made.values[static_cast<std::size_t>(i)] = i * 0.5 - 3.25;
             made.other.push_back(i * 0.25 + 7.5);
         }
-        const std::string path = "blobs-" + std::to_string(doubles) + ".db";
-        model_.createInstance(path, made.session);
-        made.raw = std::make_unique<bench::RawDb>(path);
-        made.raw->exec("BEGIN");
+        made.instance = std::make_unique<cvnbench::InstanceFile>(model_, "blobs-" + std::to_string(doubles) + ".db", 0);
+        cvnbench::RawDb& raw = made.instance->raw();
+        raw.exec("BEGIN");
         for (int i = 0; i < made.rows; ++i) {
-            made.raw->exec("insert into Signal_1(Samples_1) values(zeroblob(" + std::to_string(doubles * 8) + "))");
+            raw.exec("insert into Signal_1(Samples_1) values(zeroblob(" + std::to_string(doubles * 8) + "))");
         }
-        made.raw->exec("COMMIT");
-        made.manager = std::make_unique<InstanceDataManager>(made.session, 0);
+        raw.exec("COMMIT");
         for (int id = 1; id <= made.rows; ++id) {
-            bench::require(made.manager->updateIBlobTableData("Signal_1", "Samples_1", made.values.data(), doubles, id),
-                           "write a blob");
+            cvnbench::require(made.instance->manager().updateIBlobTableData("Signal_1", "Samples_1",
+                                                                            made.values.data(), doubles, id),
+                              "write a blob");
         }
         return made;
-    }
-
-    ~BlobFiles() {
-        for (auto& entry : files_) {
-            entry.second.manager.reset();
-            entry.second.raw.reset();
-            delete entry.second.session;
-        }
     }
 
 private:
     BlobFiles() = default;
 
-    bench::TempFolder folder_;  // made first, removed last
-    bench::ModelFixture model_;
+    cvnbench::ModelFixture model_;
     std::map<int, File> files_;
 };
 
-void readLibrary(benchmark::State& state, int doubles) {
+void readLibrary(benchmark::State& state) {
+    const int doubles = static_cast<int>(state.range(0));
     BlobFiles::File& file = BlobFiles::get().file(doubles);
     for (auto _ : state) {
         for (int id = 1; id <= file.rows; ++id) {
             double* data = nullptr;
             int count = 0;
-            const ResultMsg read = file.manager->getIBlobTableData("Signal_1", "Samples_1", id, data, count);
+            const ResultMsg read = file.instance->manager().getIBlobTableData("Signal_1", "Samples_1", id, data, count);
             if (read.code != 0 || count != doubles) {
                 state.SkipWithError("read failed");
             }
@@ -101,12 +99,13 @@ void readLibrary(benchmark::State& state, int doubles) {
             delete[] data;
         }
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * file.rows);
+    cvnbench::countRows(state, file.rows);
 }
 
-void readConnection(benchmark::State& state, int doubles) {
+void readConnection(benchmark::State& state) {
+    const int doubles = static_cast<int>(state.range(0));
     BlobFiles::File& file = BlobFiles::get().file(doubles);
-    ConnectionI* connection = file.session->getPConnection();
+    ConnectionI* connection = file.instance->session()->getPConnection();
     for (auto _ : state) {
         for (int id = 1; id <= file.rows; ++id) {
             StatementI* statement = nullptr;
@@ -121,12 +120,13 @@ void readConnection(benchmark::State& state, int doubles) {
             delete[] data;
         }
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * file.rows);
+    cvnbench::countRows(state, file.rows);
 }
 
-void readRaw(benchmark::State& state, int doubles) {
+void readRaw(benchmark::State& state) {
+    const int doubles = static_cast<int>(state.range(0));
     BlobFiles::File& file = BlobFiles::get().file(doubles);
-    sqlite3* db = file.raw->get();
+    sqlite3* db = file.instance->raw().get();
     for (auto _ : state) {
         sqlite3_stmt* stmt = nullptr;
         sqlite3_prepare_v2(db, "SELECT Samples_1 FROM Signal_1 WHERE rowid = ?1", -1, &stmt, nullptr);
@@ -145,31 +145,29 @@ void readRaw(benchmark::State& state, int doubles) {
         }
         sqlite3_finalize(stmt);
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * file.rows);
+    cvnbench::countRows(state, file.rows);
 }
 
-void writeLibrary(benchmark::State& state, int doubles) {
+void writeLibrary(benchmark::State& state) {
+    const int doubles = static_cast<int>(state.range(0));
     BlobFiles::File& file = BlobFiles::get().file(doubles);
-    bool flip = false;
     for (auto _ : state) {
-        flip = !flip;
-        double* values = flip ? file.other.data() : file.values.data();
+        double* values = file.changed();
         for (int id = 1; id <= file.rows; ++id) {
-            if (file.manager->updateIBlobTableData("Signal_1", "Samples_1", values, doubles, id).code != 0) {
+            if (file.instance->manager().updateIBlobTableData("Signal_1", "Samples_1", values, doubles, id).code != 0) {
                 state.SkipWithError("write failed");
             }
         }
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * file.rows);
+    cvnbench::countRows(state, file.rows);
 }
 
-void writeRaw(benchmark::State& state, int doubles) {
+void writeRaw(benchmark::State& state) {
+    const int doubles = static_cast<int>(state.range(0));
     BlobFiles::File& file = BlobFiles::get().file(doubles);
-    sqlite3* db = file.raw->get();
-    bool flip = false;
+    sqlite3* db = file.instance->raw().get();
     for (auto _ : state) {
-        flip = !flip;
-        const double* values = flip ? file.other.data() : file.values.data();
+        const double* values = file.changed();
         sqlite3_stmt* stmt = nullptr;
         sqlite3_prepare_v2(db, "UPDATE Signal_1 SET Samples_1 = ?1 WHERE rowid = ?2", -1, &stmt, nullptr);
         for (int id = 1; id <= file.rows; ++id) {
@@ -183,7 +181,7 @@ void writeRaw(benchmark::State& state, int doubles) {
         }
         sqlite3_finalize(stmt);
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * file.rows);
+    cvnbench::countRows(state, file.rows);
 }
 
 // Size by size, each library call next to its raw way.
@@ -194,17 +192,11 @@ const bool registered = [] {
     // (glibc's default value) gives every way the same allocator.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     for (int doubles : {1000, 100000, 1000000}) {
-        const std::string size = "/" + std::to_string(doubles);
-        benchmark::RegisterBenchmark(("BlobRead_Library" + size).c_str(), readLibrary, doubles)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("BlobRead_Connection" + size).c_str(), readConnection, doubles)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("BlobRead_Raw" + size).c_str(), readRaw, doubles)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("BlobWrite_Library" + size).c_str(), writeLibrary, doubles)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("BlobWrite_Raw" + size).c_str(), writeRaw, doubles)
-            ->Unit(benchmark::kMillisecond);
+        cvnbench::sideBySide("BlobRead", "Library", readLibrary)->Arg(doubles);
+        cvnbench::sideBySide("BlobRead", "Connection", readConnection)->Arg(doubles);
+        cvnbench::sideBySide("BlobRead", "Raw", readRaw)->Arg(doubles);
+        cvnbench::sideBySide("BlobWrite", "Library", writeLibrary)->Arg(doubles);
+        cvnbench::sideBySide("BlobWrite", "Raw", writeRaw)->Arg(doubles);
     }
     return true;
 }();

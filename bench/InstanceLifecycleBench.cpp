@@ -3,10 +3,12 @@
 // loading the metadata cache and upgrading to the next model version. The
 // raw way reads the same definitions with prepare/step loops that copy every
 // value into strings, and runs the SQL that the library echoes with
-// sqlite3_exec in one transaction.
-#include "BenchFixture.h"
+// sqlite3_exec in one transaction. That SQL must be all the library writes:
+// before the run, the raw way's files are checked to hold what the library's
+// hold.
+#include "support/SideBySide.h"
 
-#include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <memory>
@@ -20,7 +22,7 @@ using namespace CorvaneSpace;
 std::vector<std::string> rawRead(sqlite3* db, const std::string& sql) {
     std::vector<std::string> values;
     sqlite3_stmt* stmt = nullptr;
-    bench::require(sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK, "prepare " + sql);
+    cvnbench::require(sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK, "prepare " + sql);
     const int columns = sqlite3_column_count(stmt);
     while (sqlite3_step(stmt) == SQLITE_ROW) {
         for (int i = 0; i < columns; ++i) {
@@ -47,7 +49,7 @@ std::size_t rawReadModel(sqlite3* instance, sqlite3* library, int version) {
         rawRead(library, "SELECT ID,Name,Version,Type,Description,isVersionLocked,isDeleted,isReleased, DisplayName "
                          "from T_M_EntityModel where Version = " +
                              std::to_string(version) + " and Name = 'Bench'");
-    bench::require(!model.empty(), "no model version");
+    cvnbench::require(!model.empty(), "no model version");
     const std::string& id = model.front();
     const std::string v = std::to_string(version);
     values += rawRead(library, "SELECT * from T_M_EntityTable where T_M_EntityModelID = " + id).size();
@@ -65,6 +67,20 @@ std::size_t rawReadModel(sqlite3* instance, sqlite3* library, int version) {
     return values;
 }
 
+// The schema and every stored value of a database file.
+std::vector<std::string> contentsOf(const std::string& path) {
+    cvnbench::RawDb db(path);
+    std::vector<std::string> contents = rawRead(db.get(), "SELECT type, name, sql from sqlite_master order by name");
+    const std::vector<std::string> tables =
+        rawRead(db.get(), "SELECT name from sqlite_master where type = 'table' order by name");
+    for (const std::string& table : tables) {
+        const std::vector<std::string> values = rawRead(db.get(), "SELECT * from \"" + table + "\" order by rowid");
+        contents.push_back(table + ": " + std::to_string(values.size()) + " values");
+        contents.insert(contents.end(), values.begin(), values.end());
+    }
+    return contents;
+}
+
 // The metadata library with versions 1 and 2, one instance database of
 // version 1 ("v1.db") left untouched as the source of every upgrade, and the
 // SQL texts that the library echoes when it creates and when it upgrades.
@@ -75,7 +91,7 @@ public:
         return files;
     }
 
-    bench::ModelFixture& model() { return model_; }
+    cvnbench::ModelFixture& model() { return model_; }
     const std::string& createSql() const { return createSql_; }
     const std::string& upgradeSql() const { return upgradeSql_; }
 
@@ -91,19 +107,28 @@ private:
         createSql_ = model_.createInstance("v1.db", session);
         delete session;
         copyVersion1("capture.db");
-        bench::require(model_.service().createSession("capture.db", session), "open capture.db");
+        cvnbench::require(model_.service().createSession("capture.db", session), "open capture.db");
         {
             InstanceDataManager manager(session, 1);
-            bench::QuietOutput quiet;
-            bench::require(manager.upgradeVersion(2), "upgrade");
-            upgradeSql_ = quiet.take();
+            cvnbench::EchoSink echo;
+            cvnbench::require(manager.upgradeVersion(2), "upgrade");
+            upgradeSql_ = echo.take();
         }
         delete session;
-        std::filesystem::remove("capture.db");
+        cvnbench::require(!createSql_.empty() && !upgradeSql_.empty(), "the library echoed no SQL");
+
+        cvnbench::RawDb("check.db").exec("BEGIN;" + createSql_ + "COMMIT;");
+        cvnbench::require(contentsOf("check.db") == contentsOf("v1.db"),
+                          "the echoed creation SQL makes another file than the library's");
+        copyVersion1("check.db");
+        cvnbench::RawDb("check.db").exec("BEGIN;" + upgradeSql_ + "COMMIT;");
+        cvnbench::require(contentsOf("check.db") == contentsOf("capture.db"),
+                          "the echoed upgrade SQL makes another file than the library's");
+        cvnbench::removeDatabase("check.db");
+        cvnbench::removeDatabase("capture.db");
     }
 
-    bench::TempFolder folder_;  // made first, removed last
-    bench::ModelFixture model_;
+    cvnbench::ModelFixture model_;
     std::string createSql_;
     std::string upgradeSql_;
 };
@@ -116,17 +141,18 @@ void createLibrary(benchmark::State& state) {
         state.PauseTiming();
         delete session;
         std::filesystem::remove("made.db");
+        cvnbench::emptyProcessLog();
         state.ResumeTiming();
     }
 }
 
 void createRaw(benchmark::State& state) {
     LifecycleFiles& files = LifecycleFiles::get();
-    bench::RawDb library("CVNConfig.cvn");
+    cvnbench::RawDb library("CVNConfig.cvn");
     for (auto _ : state) {
         // The creation reads the definitions, makes the file and writes it.
         benchmark::DoNotOptimize(rawReadModel(nullptr, library.get(), 1));
-        auto made = std::make_unique<bench::RawDb>("made.db");
+        auto made = std::make_unique<cvnbench::RawDb>("made.db");
         made->exec("BEGIN;" + files.createSql() + "COMMIT;");
         state.PauseTiming();
         made.reset();
@@ -138,7 +164,7 @@ void createRaw(benchmark::State& state) {
 void loadCacheLibrary(benchmark::State& state) {
     LifecycleFiles& files = LifecycleFiles::get();
     CVNSession* session = nullptr;
-    bench::require(files.model().service().createSession("v1.db", session), "open v1.db");
+    cvnbench::require(files.model().service().createSession("v1.db", session), "open v1.db");
     {
         InstanceDataManager manager(session, 0);
         for (auto _ : state) {
@@ -150,29 +176,30 @@ void loadCacheLibrary(benchmark::State& state) {
 
 void loadCacheRaw(benchmark::State& state) {
     LifecycleFiles::get();
-    bench::RawDb instance("v1.db");
+    cvnbench::RawDb instance("v1.db");
     for (auto _ : state) {
         // The load opens the metadata library for each call and closes it.
-        bench::RawDb library("CVNConfig.cvn");
+        cvnbench::RawDb library("CVNConfig.cvn");
         benchmark::DoNotOptimize(rawReadModel(instance.get(), library.get(), 1));
     }
 }
 
 void upgradeLibrary(benchmark::State& state) {
     LifecycleFiles& files = LifecycleFiles::get();
-    bench::QuietOutput quiet;
+    cvnbench::EchoSink echo;
     for (auto _ : state) {
         state.PauseTiming();
+        cvnbench::emptyProcessLog();
         LifecycleFiles::copyVersion1("work.db");
         CVNSession* session = nullptr;
-        bench::require(files.model().service().createSession("work.db", session), "open work.db");
+        cvnbench::require(files.model().service().createSession("work.db", session), "open work.db");
         auto manager = std::make_unique<InstanceDataManager>(session, 1);
         state.ResumeTiming();
         benchmark::DoNotOptimize(manager->upgradeVersion(2));
         state.PauseTiming();
         manager.reset();
         delete session;
-        quiet.take();
+        echo.take();
         state.ResumeTiming();
     }
     std::filesystem::remove("work.db");
@@ -183,17 +210,17 @@ void upgradeRaw(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         LifecycleFiles::copyVersion1("work.db");
-        auto instance = std::make_unique<bench::RawDb>("work.db");
+        auto instance = std::make_unique<cvnbench::RawDb>("work.db");
         state.ResumeTiming();
         // The upgrade reads version 2, runs its statements and reads the
         // definitions again for the cache.
         {
-            bench::RawDb library("CVNConfig.cvn");
+            cvnbench::RawDb library("CVNConfig.cvn");
             benchmark::DoNotOptimize(rawReadModel(instance->get(), library.get(), 2));
         }
         instance->exec("BEGIN;" + files.upgradeSql() + "COMMIT;");
         {
-            bench::RawDb library("CVNConfig.cvn");
+            cvnbench::RawDb library("CVNConfig.cvn");
             benchmark::DoNotOptimize(rawReadModel(instance->get(), library.get(), 2));
         }
         state.PauseTiming();
@@ -203,11 +230,14 @@ void upgradeRaw(benchmark::State& state) {
     std::filesystem::remove("work.db");
 }
 
-BENCHMARK(createLibrary)->Name("CreateInstance_Library")->Unit(benchmark::kMillisecond);
-BENCHMARK(createRaw)->Name("CreateInstance_Raw")->Unit(benchmark::kMillisecond);
-BENCHMARK(loadCacheLibrary)->Name("LoadMetadataCache_Library")->Unit(benchmark::kMillisecond);
-BENCHMARK(loadCacheRaw)->Name("LoadMetadataCache_Raw")->Unit(benchmark::kMillisecond);
-BENCHMARK(upgradeLibrary)->Name("UpgradeVersion_Library")->Unit(benchmark::kMillisecond);
-BENCHMARK(upgradeRaw)->Name("UpgradeVersion_Raw")->Unit(benchmark::kMillisecond);
+const bool registered = [] {
+    cvnbench::sideBySide("CreateInstance", "Library", createLibrary);
+    cvnbench::sideBySide("CreateInstance", "Raw", createRaw);
+    cvnbench::sideBySide("LoadMetadataCache", "Library", loadCacheLibrary);
+    cvnbench::sideBySide("LoadMetadataCache", "Raw", loadCacheRaw);
+    cvnbench::sideBySide("UpgradeVersion", "Library", upgradeLibrary);
+    cvnbench::sideBySide("UpgradeVersion", "Raw", upgradeRaw);
+    return true;
+}();
 
 }  // namespace

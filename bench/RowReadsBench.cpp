@@ -1,9 +1,9 @@
 // Row queries side by side with the raw C-API way of the same read: both
 // forms of getITableData, and a prepare/step loop over the same SELECT that
 // copies the same value texts into strings, on the same file.
-#include "BenchFixture.h"
+#include "support/SideBySide.h"
 
-#include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <list>
@@ -28,7 +28,7 @@ struct RawRow {
 std::vector<RawRow> readRaw(sqlite3* db) {
     std::vector<RawRow> rows;
     sqlite3_stmt* stmt = nullptr;
-    bench::require(sqlite3_prepare_v2(db, kSelect, -1, &stmt, nullptr) == SQLITE_OK, "prepare");
+    cvnbench::require(sqlite3_prepare_v2(db, kSelect, -1, &stmt, nullptr) == SQLITE_OK, "prepare");
     char real[32];
     while (sqlite3_step(stmt) == SQLITE_ROW) {
         RawRow row;
@@ -69,71 +69,49 @@ public:
         return files;
     }
 
-    struct File {
-        std::string path;
-        CVNSession* session = nullptr;
-        std::unique_ptr<InstanceDataManager> manager;
-        std::unique_ptr<bench::RawDb> raw;
-    };
-
-    File& file(int rows) {
-        auto found = files_.find(rows);
-        if (found != files_.end()) {
-            return found->second;
+    cvnbench::InstanceFile& file(int rows) {
+        std::unique_ptr<cvnbench::InstanceFile>& made = files_[rows];
+        if (made == nullptr) {
+            made = std::make_unique<cvnbench::InstanceFile>(model_, "reads-" + std::to_string(rows) + ".db", 1);
+            fill(made->raw().get(), rows);
+            checkSameValues(*made);
         }
-        File& made = files_[rows];
-        made.path = "reads-" + std::to_string(rows) + ".db";
-        model_->createInstance(made.path, made.session);
-        made.raw = std::make_unique<bench::RawDb>(made.path);
-        fill(made.raw->get(), rows);
-        made.manager = std::make_unique<InstanceDataManager>(made.session, 1);
-        checkSameValues(made);
-        return made;
-    }
-
-    ~ReadsFiles() {
-        for (auto& entry : files_) {
-            entry.second.manager.reset();
-            entry.second.raw.reset();
-            delete entry.second.session;
-        }
-        files_.clear();
-        model_.reset();
+        return *made;
     }
 
 private:
-    ReadsFiles() : model_(std::make_unique<bench::ModelFixture>()) {}
+    ReadsFiles() = default;
 
     static void fill(sqlite3* db, int rows) {
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt* insert = nullptr;
-        bench::require(sqlite3_prepare_v2(db, "insert into Reading_1(Label_1, Count_1, Value_1) values(?1, ?2, ?3)",
-                                          -1, &insert, nullptr) == SQLITE_OK,
-                       "prepare the insert");
+        cvnbench::require(sqlite3_prepare_v2(db, "insert into Reading_1(Label_1, Count_1, Value_1) values(?1, ?2, ?3)",
+                                             -1, &insert, nullptr) == SQLITE_OK,
+                          "prepare the insert");
         for (int i = 0; i < rows; ++i) {
             const std::string label = "reading number " + std::to_string(i);
             sqlite3_bind_text(insert, 1, label.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_int(insert, 2, i * 3);
             sqlite3_bind_double(insert, 3, i / 7.0 + 0.1);
-            bench::require(sqlite3_step(insert) == SQLITE_DONE, "insert");
+            cvnbench::require(sqlite3_step(insert) == SQLITE_DONE, "insert");
             sqlite3_reset(insert);
         }
         sqlite3_finalize(insert);
-        bench::require(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK, "commit");
+        cvnbench::require(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK, "commit");
     }
 
     // The benchmarks compare like with like only when every way gives the
     // same texts. The cached form selects its columns in the cache's order,
     // so its values are matched by column name.
-    static void checkSameValues(File& file) {
-        bench::QuietOutput quiet;
+    static void checkSameValues(cvnbench::InstanceFile& file) {
+        cvnbench::EchoSink echo;
         std::list<ITableData> cached;
-        bench::require(file.manager->getITableData("Reading_1", {}, cached, nullptr), "cached read");
+        cvnbench::require(file.manager().getITableData("Reading_1", {}, cached, nullptr), "cached read");
         std::list<ITableData> given;
-        bench::require(file.manager->getITableData("Reading_1", explicitColumns(), {}, given, nullptr),
-                       "explicit read");
-        const std::vector<RawRow> raw = readRaw(file.raw->get());
-        bench::require(cached.size() == raw.size() && given.size() == raw.size(), "row counts differ");
+        cvnbench::require(file.manager().getITableData("Reading_1", explicitColumns(), {}, given, nullptr),
+                          "explicit read");
+        const std::vector<RawRow> raw = readRaw(file.raw().get());
+        cvnbench::require(cached.size() == raw.size() && given.size() == raw.size(), "row counts differ");
         auto cachedRow = cached.begin();
         auto givenRow = given.begin();
         for (const RawRow& expected : raw) {
@@ -142,60 +120,58 @@ private:
                 for (int i = 0; i < row->columnCount; ++i) {
                     values[row->columnNames[i]] = row->columnValues[i];
                 }
-                bench::require(row->columnCount == 4 && values["id"] == expected.id &&
-                                   values["Label_1"] == expected.label && values["Count_1"] == expected.count &&
-                                   values["Value_1"] == expected.value,
-                               "values differ at row " + expected.id);
+                cvnbench::require(row->columnCount == 4 && values["id"] == expected.id &&
+                                      values["Label_1"] == expected.label && values["Count_1"] == expected.count &&
+                                      values["Value_1"] == expected.value,
+                                  "values differ at row " + expected.id);
             }
             ++cachedRow;
             ++givenRow;
         }
     }
 
-    bench::TempFolder folder_;  // made first, removed last
-    std::unique_ptr<bench::ModelFixture> model_;
-    std::map<int, File> files_;
+    cvnbench::ModelFixture model_;
+    std::map<int, std::unique_ptr<cvnbench::InstanceFile>> files_;
 };
 
-void readCached(benchmark::State& state, int rows) {
-    ReadsFiles::File& file = ReadsFiles::get().file(rows);
-    bench::QuietOutput quiet;
+void readCached(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    cvnbench::InstanceFile& file = ReadsFiles::get().file(rows);
+    cvnbench::EchoSink echo;
     for (auto _ : state) {
         std::list<ITableData> read;
-        benchmark::DoNotOptimize(file.manager->getITableData("Reading_1", {}, read, nullptr));
-        quiet.take();
+        benchmark::DoNotOptimize(file.manager().getITableData("Reading_1", {}, read, nullptr));
+        echo.take();
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * rows);
+    cvnbench::countRows(state, rows);
 }
 
-void readExplicit(benchmark::State& state, int rows) {
-    ReadsFiles::File& file = ReadsFiles::get().file(rows);
+void readExplicit(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    cvnbench::InstanceFile& file = ReadsFiles::get().file(rows);
     const std::vector<MNormalColumn> columns = explicitColumns();
     for (auto _ : state) {
         std::list<ITableData> read;
-        benchmark::DoNotOptimize(file.manager->getITableData("Reading_1", columns, {}, read, nullptr));
+        benchmark::DoNotOptimize(file.manager().getITableData("Reading_1", columns, {}, read, nullptr));
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * rows);
+    cvnbench::countRows(state, rows);
 }
 
-void readRawLoop(benchmark::State& state, int rows) {
-    ReadsFiles::File& file = ReadsFiles::get().file(rows);
+void readRawLoop(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    cvnbench::InstanceFile& file = ReadsFiles::get().file(rows);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(readRaw(file.raw->get()));
+        benchmark::DoNotOptimize(readRaw(file.raw().get()));
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * rows);
+    cvnbench::countRows(state, rows);
 }
 
 // Size by size, the library's two forms next to the raw loop.
 const bool registered = [] {
     for (int rows : {10000, 100000, 300000}) {
-        const std::string size = "/" + std::to_string(rows);
-        benchmark::RegisterBenchmark(("ReadRows_Cached" + size).c_str(), readCached, rows)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("ReadRows_Explicit" + size).c_str(), readExplicit, rows)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("ReadRows_Raw" + size).c_str(), readRawLoop, rows)
-            ->Unit(benchmark::kMillisecond);
+        cvnbench::sideBySide("ReadRows", "Cached", readCached)->Arg(rows);
+        cvnbench::sideBySide("ReadRows", "Explicit", readExplicit)->Arg(rows);
+        cvnbench::sideBySide("ReadRows", "Raw", readRawLoop)->Arg(rows);
     }
     return true;
 }();

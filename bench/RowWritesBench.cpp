@@ -3,23 +3,14 @@
 // (sqlite3_exec inside BEGIN/COMMIT), each on a fresh database file of the
 // same kind. Both run in one process, so the ratio between them is read from
 // one run; the table printed at the end gives it per batch size.
-//
-// Everything the run writes (databases, the process log) stays in a
-// temporary working folder that is removed at the end.
-#include "service/CVNService.h"
-#include "service/CVNSession.h"
-#include "service/InstanceDataManager.h"
 #include "support/SideBySide.h"
 
-#include <benchmark/benchmark.h>
-#include <sqlite3.h>
-
+#include <memory>
 #include <string>
 
 namespace {
 
 using namespace CorvaneSpace;
-using cvnbench::exec;
 
 constexpr const char* kDatabase = "bench.db";
 constexpr const char* kCreateTable =
@@ -56,15 +47,13 @@ ITableData benchmarkRow() {
 CVNSession* freshSession(CVNService& service) {
     cvnbench::removeDatabase(kDatabase);
     CVNSession* session = nullptr;
-    service.createSession(kDatabase, session);
-    if (session != nullptr) {
-        session->addSqlStr(kCreateTable);
-        session->commit();
-    }
+    cvnbench::require(service.createSession(kDatabase, session), "open the database");
+    session->addSqlStr(kCreateTable);
+    cvnbench::require(session->commit(), "create the table");
     return session;
 }
 
-void BM_Library(benchmark::State& state) {
+void insertLibrary(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     cvnbench::EchoSink echo;
     CVNService service;
@@ -73,10 +62,6 @@ void BM_Library(benchmark::State& state) {
     // Both ways must run the same text: check it once on two rows.
     {
         CVNSession* session = freshSession(service);
-        if (session == nullptr) {
-            state.SkipWithError("no session");
-            return;
-        }
         InstanceDataManager manager(session, 0);
         echo.take();
         for (int i = 0; i < 2; ++i) {
@@ -86,10 +71,7 @@ void BM_Library(benchmark::State& state) {
         session->commit();
         const std::string echoed = echo.take();
         delete session;
-        if (echoed != batchText(2) + "\n") {
-            state.SkipWithError("the library's batch differs from the raw one");
-            return;
-        }
+        cvnbench::require(echoed == batchText(2) + "\n", "the library's batch differs from the raw one");
     }
 
     for (auto _ : state) {
@@ -115,45 +97,37 @@ void BM_Library(benchmark::State& state) {
         echo.take();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * rows);
-    state.counters["per_row"] =
-        benchmark::Counter(rows, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    cvnbench::countRows(state, rows);
 }
 
-void BM_SqliteExec(benchmark::State& state) {
+void insertRaw(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     const std::string batch = batchText(rows);
     for (auto _ : state) {
         state.PauseTiming();
         cvnbench::removeDatabase(kDatabase);
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(kDatabase, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        bool ok = exec(db, kCreateTable, state);
+        auto db = std::make_unique<cvnbench::RawDb>(kDatabase);
+        db->exec(kCreateTable);
         state.ResumeTiming();
 
-        ok = ok && exec(db, "BEGIN", state) && exec(db, batch, state) && exec(db, "COMMIT", state);
+        db->exec("BEGIN");
+        db->exec(batch);
+        db->exec("COMMIT");
 
         state.PauseTiming();
-        sqlite3_close_v2(db);
+        db.reset();
         state.ResumeTiming();
-        if (!ok) {
-            break;
-        }
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * rows);
-    state.counters["per_row"] =
-        benchmark::Counter(rows, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    cvnbench::countRows(state, rows);
 }
 
-void registerBenchmarks() {
+// Size by size, the library next to the raw way.
+const bool registered = [] {
     for (int rows : {10000, 100000, 300000}) {
-        benchmark::RegisterBenchmark("BM_AddITableDataAndCommit", BM_Library)->Arg(rows)->UseRealTime()->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("BM_SqliteExecSameBatch", BM_SqliteExec)->Arg(rows)->UseRealTime()->Unit(benchmark::kMillisecond);
+        cvnbench::sideBySide("InsertRows", "Library", insertLibrary)->Arg(rows);
+        cvnbench::sideBySide("InsertRows", "Raw", insertRaw)->Arg(rows);
     }
-}
+    return true;
+}();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    return cvnbench::runSideBySide(argc, argv, registerBenchmarks, {{"BM_AddITableDataAndCommit", "BM_SqliteExecSameBatch"}});
-}
