@@ -64,7 +64,7 @@ std::string readAll(int fd) {
 // The child's side: its report is "ok" and the numbers, one a line, or
 // "failed" and the reason.
 [[noreturn]] void runChild(int reportFd, const std::function<std::vector<double>()>& work) {
-    const long startKb = statusKb("VmRSS");
+    const long startKb = residentKb();
     const int null = ::open("/dev/null", O_WRONLY);
     if (null >= 0) {
         ::dup2(null, STDOUT_FILENO);
@@ -89,6 +89,8 @@ std::string readAll(int fd) {
 }
 
 }  // namespace
+
+long residentKb() { return statusKb("VmRSS"); }
 
 ChildFigures inChildProcess(const std::function<std::vector<double>()>& work) {
     int fds[2];

@@ -36,6 +36,9 @@ struct ChildFigures {
 // A failure in the child (an exception, an abnormal end) ends the run.
 ChildFigures inChildProcess(const std::function<std::vector<double>()>& work);
 
+// This process's resident set now (VmRSS), in kB.
+long residentKb();
+
 // The seconds that fn takes on the steady clock.
 template <class Fn>
 double secondsOf(Fn&& fn) {
