@@ -2,6 +2,7 @@
 
 #include "CVNCommonTools/StringHelper.h"
 #include "service/CVNSession.h"
+#include "service/internal/TableRowBuilder.h"
 #include "support/DamagedFile.h"
 #include "support/InstanceDatabaseTest.h"
 #include "support/InstanceRecordsOf.h"
@@ -257,16 +258,9 @@ TEST_F(InstanceRowQueriesTest, IntegersAndIdsBeyond32BitsReadBackExactly) {
         {"5000000003", "-2147483648"},  // inside the range, as today
     };
     for (const auto& [id, age] : written) {
-        ITableData row;
-        row.tableName = "Person_1";
-        row.columnCount = 2;
-        row.columnNames[0] = "ID";
-        row.columnTypes[0] = 1;
-        row.columnValues[0] = id;
-        row.columnNames[1] = "Age_1";
-        row.columnTypes[1] = 1;
-        row.columnValues[1] = age;
-        ASSERT_EQ(instManager_->addITableData(row, 0).code, 0);
+        TableRowBuilder row("Person_1");
+        row.add("ID", 1, id).add("Age_1", 1, age);
+        ASSERT_EQ(instManager_->addITableData(row.row(), 0).code, 0);
     }
     const ResultMsg committed = echoed([&] { return instSession_->commit(); });
     ASSERT_EQ(committed.code, 0) << committed.msg;
