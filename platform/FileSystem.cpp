@@ -17,6 +17,16 @@ OsStatus missingDrive(const char* operation, const std::string& libraryPath) {
     return OsStatus::fromErrno(operation, libraryPath, ENOENT);
 }
 
+// The status of a path, through links (follow) or of the path itself.
+bool statusOf(const std::string& libraryPath, bool follow, struct stat& status) {
+    const NativePath native = toNativePath(libraryPath);
+    if (!native.exists || native.path.empty()) {
+        return false;
+    }
+    const char* path = native.path.c_str();
+    return retryOnInterrupt([&] { return follow ? ::stat(path, &status) : ::lstat(path, &status); }) == 0;
+}
+
 }  // namespace
 
 bool nativeFolderPath(const std::string& libraryPath, std::string& native) {
@@ -33,12 +43,13 @@ bool nativeFolderPath(const std::string& libraryPath, std::string& native) {
 }
 
 bool pathExists(const std::string& libraryPath) {
-    const NativePath native = toNativePath(libraryPath);
-    if (!native.exists || native.path.empty()) {
-        return false;
-    }
     struct stat status {};
-    return retryOnInterrupt([&] { return ::stat(native.path.c_str(), &status); }) == 0;
+    return statusOf(libraryPath, true, status);
+}
+
+bool leadsToFolder(const std::string& libraryPath) {
+    struct stat status {};
+    return statusOf(libraryPath, true, status) && S_ISDIR(status.st_mode);
 }
 
 bool isFileSystemRoot(const std::string& libraryPath) {

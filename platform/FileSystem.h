@@ -22,6 +22,10 @@ bool nativeFolderPath(const std::string& libraryPath, std::string& native);
 // dangling link does not exist).
 bool pathExists(const std::string& libraryPath);
 
+// True when the path leads to a folder, through symbolic links too: a
+// folder in which "path\name" can be made.
+bool leadsToFolder(const std::string& libraryPath);
+
 // True for a path that resolves to the root folder: the empty path, "\",
 // "/", "C:\", and anything that leads there such as "C:\tmp\..".
 bool isFileSystemRoot(const std::string& libraryPath);
