@@ -124,7 +124,13 @@ int LogManager::openLogFile() {
         logFile.close();
     }
     logFile.clear();
-    openForWriting(logFile, logFilePath(), std::ios::app);
+    // Unbuffered: each line goes to the file in a write of its own, so a
+    // line that meets a full disk takes nothing else with it and leaves
+    // nothing of itself in a buffer to be written again later.
+    logFile.rdbuf()->pubsetbuf(nullptr, 0);
+    fileEndsInsideALine_ = false;
+    const std::string path = logFilePath();
+    openForWriting(logFile, path, std::ios::app);
     return logFile.is_open() ? 0 : 1;
 }
 
@@ -141,8 +147,7 @@ void LogManager::writeHeader() {
     const std::string pathLine = "[Process Path]  " + processPath;
     if (logMode == 1) {
         if (logFile.is_open()) {
-            logFile << "\n\n" << banner << "\n" << pathLine << "\n";
-            logFile.flush();
+            writeToLogFile("\n\n" + banner + "\n" + pathLine + "\n");
         }
     } else if (logMode == 2) {
         std::shared_ptr<Logger> logger = Logger::getInstance();
@@ -152,8 +157,19 @@ void LogManager::writeHeader() {
 }
 
 void LogManager::writeStampedLine(const std::string& text) {
-    logFile << StringHelper::currTimeStr(7) << "__" << processTag << ": " << text << "\n";
-    logFile.flush();
+    writeToLogFile(StringHelper::currTimeStr(7) + "__" + processTag + ": " + text + "\n");
+}
+
+// Straight to the file buffer, which is unbuffered (see openLogFile): a
+// write that fails sets no error state on the stream, which would silence
+// every later line. When part of a line reached the file, the next write
+// ends that line first, so the next line is never joined to it.
+void LogManager::writeToLogFile(const std::string& bytes) {
+    const std::string out = fileEndsInsideALine_ ? "\n" + bytes : bytes;
+    const std::streamsize written = logFile.rdbuf()->sputn(out.data(), static_cast<std::streamsize>(out.size()));
+    if (written > 0) {
+        fileEndsInsideALine_ = out[static_cast<std::size_t>(written) - 1] != '\n';
+    }
 }
 
 void LogManager::appendLog(std::string text) {

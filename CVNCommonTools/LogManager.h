@@ -46,7 +46,8 @@ public:
     // on standard output) when it could not be made.
     int createFolder();
     // Mode 1 only: opens the file of the current date for appending; 1 when it
-    // could not be opened, 0 otherwise.
+    // could not be opened, 0 otherwise. A line that cannot be written (a full
+    // disk) is lost alone: the next one is written as soon as there is room.
     int openLogFile();
     int closeLogFile();
     // Counts the calls of the whole process; on every 100th one a log file of
@@ -72,7 +73,12 @@ public:
 private:
     // One stamped line of the own file.
     void writeStampedLine(const std::string& text);
+    // Bytes for the own file, in one write.
+    void writeToLogFile(const std::string& bytes);
     std::string logFilePath();
+
+    // The last byte of the own file is not a line end: a line was cut short.
+    bool fileEndsInsideALine_ = false;
 };
 
 }  // namespace CorvaneSpace

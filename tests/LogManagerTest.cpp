@@ -5,11 +5,13 @@
 #include "platform/Clock.h"
 #include "support/ChildProcess.h"
 #include "support/ProcessLogTest.h"
+#include "support/SmallFileSystem.h"
 #include "support/TempWorkDir.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -49,15 +51,21 @@ std::vector<std::string> textsOf(const std::vector<std::string>& lines, const st
 
 std::string ownLogPath(LogManager& manager) { return "DB_Log/" + manager.logFileName(); }
 
-// Names of the files in DB_Log other than the log itself, sorted.
-std::set<std::string> otherFiles(LogManager& manager) {
+// Names of the files in DB_Log, sorted.
+std::set<std::string> logFolderFiles() {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator("DB_Log")) {
-        std::string name = entry.path().filename().string();
-        if (entry.is_regular_file() && name != manager.logFileName()) {
-            names.insert(name);
+        if (entry.is_regular_file()) {
+            names.insert(entry.path().filename().string());
         }
     }
+    return names;
+}
+
+// Names of the files in DB_Log other than the log itself, sorted.
+std::set<std::string> otherFiles(LogManager& manager) {
+    std::set<std::string> names = logFolderFiles();
+    names.erase(manager.logFileName());
     return names;
 }
 
@@ -306,6 +314,46 @@ TEST_F(LogManagerTest, BackupKilledMidwayLeavesNoPartOfALogUnderABackupName) {
     EXPECT_TRUE(std::regex_match(*after.begin(), std::regex(R"(db_log\d{8}_\d{3,7}\.log)"))) << *after.begin();
     EXPECT_TRUE(cvntest::readWholeFile("DB_Log/" + *after.begin()) == original);
     EXPECT_EQ(textsOf(cvntest::linesOf(cvntest::readWholeFile(log)), manager.processTag), std::vector<std::string>{kMarker});
+}
+
+TEST_F(LogManagerTest, LineThatMeetsAFullDiskIsLostAndTheNextOneIsWritten) {
+    cvntest::SmallFileSystem disk("DB_Log", 256 * 1024);
+    if (disk.notPermitted()) {
+        GTEST_SKIP() << disk.failure();
+    }
+    ASSERT_TRUE(disk.mounted()) << disk.failure();
+    LogManager manager;
+    const std::string log = ownLogPath(manager);
+    manager.appendMsg("before");
+    ASSERT_TRUE(disk.fill());
+
+    // The lines fill what the file's last block still holds; the first one
+    // that the file does not grow by could not be written at all.
+    const std::string full = "[Msg]:" + std::string(1000, 'x');
+    int tried = 0;
+    for (std::uintmax_t size = 0; size != fs::file_size(log) && tried < 20; ++tried) {
+        size = fs::file_size(log);
+        manager.appendLog(full);
+    }
+    ASSERT_LT(tried, 20) << "the disk never refused a line";
+    disk.makeRoom();
+    manager.appendMsg("after");
+
+    std::vector<std::string> lines = cvntest::linesOf(cvntest::readWholeFile(log));
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(textsOf({lines.front()}, manager.processTag), std::vector<std::string>{"[Msg]:before"});
+    EXPECT_EQ(textsOf({lines.back()}, manager.processTag), std::vector<std::string>{"[Msg]:after"});
+    // Between them the whole lines that fitted, and at most the start of the
+    // line that did not.
+    int whole = 0;
+    for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+        if (i + 2 == lines.size() && lines[i].find(full) == std::string::npos) {
+            continue;
+        }
+        EXPECT_EQ(textsOf({lines[i]}, manager.processTag), std::vector<std::string>{full}) << "line " << i;
+        ++whole;
+    }
+    EXPECT_LT(whole, tried);
 }
 
 TEST_F(LogManagerTest, CleaningDeletesOldFilesOfItsFolderOnlyAboveThirtyFiles) {
