@@ -131,6 +131,12 @@ int LogManager::openLogFile() {
     fileEndsInsideALine_ = false;
     const std::string path = logFilePath();
     openForWriting(logFile, path, std::ios::app);
+    // Known by its identity, the open file is spared by the cleaning even
+    // once its name has gone to another file.
+    platform::FileIdentity identity;
+    openFileKnown_ = logFile.is_open() && platform::identityOfFile(path, identity);
+    openFileDevice_ = identity.device;
+    openFileInode_ = identity.inode;
     return logFile.is_open() ? 0 : 1;
 }
 
@@ -138,6 +144,7 @@ int LogManager::closeLogFile() {
     if (logFile.is_open()) {
         logFile.close();
     }
+    openFileKnown_ = false;
     return 0;
 }
 
@@ -262,11 +269,18 @@ int LogManager::cleanLogFolder() {
         // A name too short to hold a date reads as date 0, as a name without
         // a number there does.
         const int date = name.size() > kDateOffset ? StringHelper::string2int(name.substr(kDateOffset, kDateLength)) : 0;
-        if (date < threshold) {
-            FileHelper::delFile(logFolderPath + "\\" + name);
+        const std::string path = logFolderPath + "\\" + name;
+        if (date < threshold && !isOpenLogFile(path)) {
+            FileHelper::delFile(path);
         }
     }
     return 0;
+}
+
+bool LogManager::isOpenLogFile(const std::string& path) const {
+    platform::FileIdentity identity;
+    return openFileKnown_ && platform::identityOfEntry(path, identity) && identity.device == openFileDevice_ &&
+           identity.inode == openFileInode_;
 }
 
 }  // namespace CorvaneSpace

@@ -2,6 +2,7 @@
 
 #include "platform/PathStatus.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -27,6 +28,13 @@ bool statusOf(const std::string& libraryPath, bool follow, struct stat& status) 
     return retryOnInterrupt([&] { return follow ? ::stat(path, &status) : ::lstat(path, &status); }) == 0;
 }
 
+FileIdentity identityFrom(const struct stat& status) {
+    FileIdentity identity;
+    identity.device = static_cast<std::uint64_t>(status.st_dev);
+    identity.inode = static_cast<std::uint64_t>(status.st_ino);
+    return identity;
+}
+
 }  // namespace
 
 bool nativeFolderPath(const std::string& libraryPath, std::string& native) {
@@ -50,6 +58,24 @@ bool pathExists(const std::string& libraryPath) {
 bool leadsToFolder(const std::string& libraryPath) {
     struct stat status {};
     return statusOf(libraryPath, true, status) && S_ISDIR(status.st_mode);
+}
+
+bool identityOfFile(const std::string& libraryPath, FileIdentity& identity) {
+    struct stat status {};
+    if (!statusOf(libraryPath, true, status)) {
+        return false;
+    }
+    identity = identityFrom(status);
+    return true;
+}
+
+bool identityOfEntry(const std::string& libraryPath, FileIdentity& identity) {
+    struct stat status {};
+    if (!statusOf(libraryPath, false, status)) {
+        return false;
+    }
+    identity = identityFrom(status);
+    return true;
 }
 
 bool isFileSystemRoot(const std::string& libraryPath) {

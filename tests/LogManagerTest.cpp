@@ -69,6 +69,15 @@ std::set<std::string> otherFiles(LogManager& manager) {
     return names;
 }
 
+// Days pass on the library's clock while it lives.
+class LaterDay {
+public:
+    explicit LaterDay(int days) { CorvaneSpace::platform::setClockShift(days * 86400LL); }
+    ~LaterDay() { CorvaneSpace::platform::setClockShift(0); }
+    LaterDay(const LaterDay&) = delete;
+    LaterDay& operator=(const LaterDay&) = delete;
+};
+
 void appendBytes(const std::string& path, std::size_t count) {
     std::ofstream out(path, std::ios::binary | std::ios::app);
     out << std::string(count, 'x');
@@ -389,6 +398,42 @@ TEST_F(LogManagerTest, CleaningDeletesOldFilesOfItsFolderOnlyAboveThirtyFiles) {
     EXPECT_TRUE(fs::is_directory("DB_Log/db_log19990101"));
     EXPECT_TRUE(fs::exists("db_log19990101.log"));
     EXPECT_TRUE(fs::exists("victim.txt"));
+}
+
+TEST_F(LogManagerTest, CleaningNeverDeletesTheFileItsManagerHasOpen) {
+    LogManager manager;
+    const std::string opened = manager.logFileName();
+    const std::string openedPath = "DB_Log/" + opened;
+    const LaterDay later(9);
+    ASSERT_NE(manager.logFileName(), opened);
+    const std::string kept = "db_log" + StringHelper::dateTo(-2) + ".log";
+    const std::string old = "db_log" + StringHelper::dateTo(-3);
+    // With the open file 31 files: it counts, so the cleaning runs.
+    auto addOldFiles = [&old](int count) {
+        for (int i = 0; i < count; ++i) {
+            ASSERT_TRUE(cvntest::writeWholeFile("DB_Log/" + old + "_" + std::to_string(i) + ".log", "old"));
+        }
+    };
+    addOldFiles(28);
+    ASSERT_TRUE(cvntest::writeWholeFile("DB_Log/" + kept, "kept"));
+    // A backup of the open file carries its date and is another file.
+    const std::string backup = opened.substr(0, 14) + "_123.log";
+    ASSERT_TRUE(cvntest::writeWholeFile("DB_Log/" + backup, "backup"));
+    EXPECT_EQ(manager.cleanLogFolder(), 0);
+    EXPECT_EQ(logFolderFiles(), (std::set<std::string>{opened, kept}));
+    manager.appendMsg("still written");
+
+    // It is the file, not its name, that is spared: moved to another name
+    // it stays, and what now stands under its old name goes.
+    const std::string moved = opened.substr(0, 14) + "_moved.log";
+    fs::rename(openedPath, "DB_Log/" + moved);
+    ASSERT_TRUE(cvntest::writeWholeFile(openedPath, "another file"));
+    addOldFiles(28);
+    EXPECT_EQ(manager.cleanLogFolder(), 0);
+    EXPECT_EQ(logFolderFiles(), (std::set<std::string>{moved, kept}));
+    manager.appendMsg("written after the move");
+    EXPECT_EQ(textsOf(cvntest::linesOf(cvntest::readWholeFile("DB_Log/" + moved)), manager.processTag),
+              (std::vector<std::string>{"[Msg]:still written", "[Msg]:written after the move"}));
 }
 
 class LogManagerModeTwoTest : public cvntest::FreshProcessLogTest {};
