@@ -47,6 +47,22 @@ void dropRoot() {
     }
 }
 
+// One copyDir call: its result and what it prints.
+struct CopyCase {
+    const char* source;
+    const char* target;
+    int code;
+    const char* printed;
+};
+
+void expectCopies(const std::vector<CopyCase>& cases) {
+    for (const CopyCase& c : cases) {
+        CaptureStdout();
+        EXPECT_EQ(FolderHelper::copyDir(c.source, c.target), c.code) << c.source << " -> " << c.target;
+        EXPECT_EQ(GetCapturedStdout(), c.printed) << c.source << " -> " << c.target;
+    }
+}
+
 // ---------------------------------------------------------------- existence and creation
 
 TEST_F(FolderHelperTest, FolderExistsOnlyForFoldersOfAtLeastThreeCharacters) {
@@ -330,25 +346,14 @@ TEST_F(FolderHelperTest, CopyDirFailsWhenNoTargetFolderStands) {
     makeFile("dst/e", "stays a file");
     fs::create_directories("used/e");
     makeFile("used/e/old", "stays");
-    struct Case {
-        const char* source;
-        const char* target;
-        int code;
-        const char* line;
-    };
-    const Case cases[] = {
+    expectCopies({
         {"empty", "nowhere\\t", 4, "无法创建目标目录: mkdir nowhere\\t: No such file or directory\n"},
         {"empty", "file", 4, "无法创建目标目录: mkdir file: File exists\n"},
         // A sub-folder fails as any failed sub-folder does.
         {"src", "dst", 2, "无法创建目标目录: mkdir dst\\e: File exists\n"},
         // Folders that stand already are used as they are.
         {"src", "used", 0, ""},
-    };
-    for (const Case& c : cases) {
-        CaptureStdout();
-        EXPECT_EQ(FolderHelper::copyDir(c.source, c.target), c.code) << c.source << " -> " << c.target;
-        EXPECT_EQ(GetCapturedStdout(), c.line) << c.source << " -> " << c.target;
-    }
+    });
     EXPECT_FALSE(fs::exists("nowhere"));
     EXPECT_EQ(readWholeFile("file"), "stays a file");
     EXPECT_EQ(readWholeFile("dst/e"), "stays a file");
@@ -430,21 +435,10 @@ TEST_F(FolderHelperForeignNameTest, DelDirLeavesSuchEntriesAndTheirFolder) {
 }
 
 TEST_F(FolderHelperForeignNameTest, CopyDirFailsAndWritesNothingOutsideTheTarget) {
-    struct Case {
-        const char* source;
-        const char* target;
-        int code;
-        const char* line;
-    };
-    const Case cases[] = {
+    expectCopies({
         {"box\\S", "box\\deep\\T", 1, "名称含有\\，无法处理: box\\S 中的 ..\\loot.txt\n"},
         {"box\\S2", "box\\deep\\T2", 2, "名称含有\\，无法处理: box\\S2 中的 ..\\sib\n"},
-    };
-    for (const Case& c : cases) {
-        CaptureStdout();
-        EXPECT_EQ(FolderHelper::copyDir(c.source, c.target), c.code) << c.source;
-        EXPECT_EQ(GetCapturedStdout(), c.line) << c.source;
-    }
+    });
     EXPECT_EQ(FolderHelper::SubFolderNames("box\\deep"), (Names{"R2", "T", "T2"}));
     EXPECT_TRUE(FolderHelper::FilesInFolder("box\\deep").empty());
     EXPECT_TRUE(fs::is_empty("box/deep/T"));
