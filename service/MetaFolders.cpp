@@ -5,6 +5,7 @@
 #include "CVNCommonTools/StringHelper.h"
 #include "connection/ResultSetI.h"
 #include "service/InstanceDataManager.h"
+#include "service/internal/IntCells.h"
 #include "service/internal/ManagerAnswers.h"
 #include "service/internal/QueryRead.h"
 #include "service/internal/SessionCommit.h"
@@ -16,15 +17,28 @@ namespace CorvaneSpace {
 namespace {
 
 // Columns ID, Name, Description, folderType, T_M_FolderID, T_M_EntityModelID.
-MFolder readFolder(const ResultSetI& rs) {
-    MFolder folder;
-    folder.ID = rs.getInt(1);
-    folder.Name = rs.getString(2);
-    folder.Description = rs.getString(3);
-    folder.folderType = rs.getInt(4);
-    folder.T_M_FolderID = rs.getInt(5);
-    folder.T_M_EntityModelID = rs.getInt(6);
-    return folder;
+// A row with an integer beyond the range of int leaves the record as it was
+// and fails.
+ResultMsg readFolder(const ResultSetI& rs, MFolder& folder) {
+    MFolder read;
+    IntCells ints(rs, "T_M_Folder");
+    read.ID = ints.read(1, "ID");
+    read.Name = rs.getString(2);
+    read.Description = rs.getString(3);
+    read.folderType = ints.read(4, "folderType");
+    read.T_M_FolderID = ints.read(5, "T_M_FolderID");
+    read.T_M_EntityModelID = ints.read(6, "T_M_EntityModelID");
+    return ints.keepIfWhole(read, folder);
+}
+
+// A table definition placed in a folder: its eleven columns, then the
+// folder's ID. A row that fails may leave the record part-filled.
+ResultMsg readPlacedTable(const ResultSetI& rs, MTableOfFolder& table) {
+    const ResultMsg definition = readTableDefinition(rs, table);
+    if (definition.code != 0) {
+        return definition;
+    }
+    return readIntCell(rs, 12, "T_M_Folder", "ID", table.T_M_FolderID);
 }
 
 const char* const kFolderSelect =
@@ -112,7 +126,7 @@ ResultMsg MetaDataManager::getMFolderById(int folderId, MFolder& folder) {
         return answers::noSession();
     }
     const std::string sql = std::string(kFolderSelect) + "ID = " + StringHelper::int2String(folderId) + " ;";
-    return queryread::readRows(*_pSession, sql, [&folder](const ResultSetI& rs) { folder = readFolder(rs); });
+    return queryread::readRecords(*_pSession, sql, [&folder](const ResultSetI& rs) { return readFolder(rs, folder); });
 }
 
 ResultMsg MetaDataManager::getMFoldersFromEntityModel(int modelId, std::list<MFolder>& folders) {
@@ -121,8 +135,7 @@ ResultMsg MetaDataManager::getMFoldersFromEntityModel(int modelId, std::list<MFo
     }
     const std::string sql =
         std::string(kFolderSelect) + "T_M_EntityModelID = " + StringHelper::int2String(modelId) + " ;";
-    return queryread::readRows(*_pSession, sql,
-                               [&folders](const ResultSetI& rs) { folders.push_back(readFolder(rs)); });
+    return queryread::readRecords(*_pSession, sql, queryread::appendingTo(folders, readFolder));
 }
 
 ResultMsg MetaDataManager::getMTablesFromEntityModel(int modelId, std::list<MTableOfFolder>& tables) {
@@ -135,12 +148,7 @@ ResultMsg MetaDataManager::getMTablesFromEntityModel(int modelId, std::list<MTab
         "A.DisplayName, A.innerName,A.countType, C.ID  from T_M_EntityTable A, T_M_R_FolderTable B , T_M_Folder C  "
         "where  A.ID = B.T_M_EntityTableID and B.T_M_FolderID = C.ID and C.T_M_EntityModelID = " +
         StringHelper::int2String(modelId) + " ;";
-    return queryread::readRows(*_pSession, sql, [&tables](const ResultSetI& rs) {
-        MTableOfFolder table;
-        readTableDefinition(rs, table);
-        table.T_M_FolderID = rs.getInt(12);
-        tables.push_back(table);
-    });
+    return queryread::readRecords(*_pSession, sql, queryread::appendingTo(tables, readPlacedTable));
 }
 
 ResultMsg MetaDataManager::getMTablesFromMFolder(int folderId, std::list<MTable>& tables) {
@@ -152,11 +160,7 @@ ResultMsg MetaDataManager::getMTablesFromMFolder(int folderId, std::list<MTable>
         "A.DisplayName, A.innerName,A.countType  from T_M_EntityTable A, T_M_R_FolderTable B   "
         "where  A.ID = B.T_M_EntityTableID and B.T_M_FolderID = " +
         StringHelper::int2String(folderId) + " ;";
-    return queryread::readRows(*_pSession, sql, [&tables](const ResultSetI& rs) {
-        MTable table;
-        readTableDefinition(rs, table);
-        tables.push_back(table);
-    });
+    return queryread::readRecords(*_pSession, sql, queryread::appendingTo(tables, readTableDefinition));
 }
 
 }  // namespace CorvaneSpace

@@ -6,6 +6,7 @@
 #include "connection/ResultSetI.h"
 #include "service/CVNSession.h"
 #include "service/InstanceDataManager.h"
+#include "service/internal/IntCells.h"
 #include "service/internal/ManagerAnswers.h"
 #include "service/internal/QueryRead.h"
 #include "service/internal/SessionCommit.h"
@@ -14,6 +15,7 @@
 #include "service/internal/TableRowBuilder.h"
 #include "service/internal/TransactionScope.h"
 
+#include <climits>
 #include <string>
 
 namespace CorvaneSpace {
@@ -56,7 +58,9 @@ ResultMsg MetaDataManager::getCurrMaxVersionNoFromDB(int& maxVersion, std::strin
     const std::string sql =
         "SELECT \tmax(version) from T_M_EntityModel  where name='" + sqltext::storedNameBody(modelName) + "'; ";
     // A name without versions gives one row holding NULL, which reads as 0.
-    return queryread::readRows(*_pSession, sql, [&maxVersion](const ResultSetI& row) { maxVersion = row.getInt(1); });
+    return queryread::readRecords(*_pSession, sql, [&maxVersion](const ResultSetI& row) {
+        return readIntCell(row, 1, kModelTable, "max(version)", maxVersion);
+    });
 }
 
 ResultMsg MetaDataManager::addEntityModel(MEntityModel& model) {
@@ -83,6 +87,9 @@ ResultMsg MetaDataManager::addEntityModel(MEntityModel& model) {
     if (highest < 0) {
         return answers::refused("元模型库版本号异常，为负值");
     }
+    if (highest == INT_MAX) {
+        return answers::refused("元模型库版本号已达上限，不能继续添加新的数据模型：" + StringHelper::int2String(highest));
+    }
     if (highest > 0) {
         MEntityModel stored;
         result = getEntityModelByVersion(highest, model.Name, stored);
@@ -102,7 +109,10 @@ ResultMsg MetaDataManager::addEntityModel(MEntityModel& model) {
     // The row has its ID only once the scope is kept.
     result = scope.commitUnlessFailed(commitUnlessRefused(*_pSession, writer.addITableData(row.row(), 1)));
     if (result.code == 0) {
-        model.ID = newRowIdOf(result.msg);
+        const ResultMsg taken = newRowIdOf(result.msg, model.ID);
+        if (taken.code != 0) {
+            return taken;
+        }
     }
     return result;
 }

@@ -6,6 +6,7 @@
 #include "connection/ResultSetI.h"
 #include "service/CVNSession.h"
 #include "service/InstanceDataManager.h"
+#include "service/internal/IntCells.h"
 #include "service/internal/ManagerAnswers.h"
 #include "service/internal/QueryRead.h"
 #include "service/internal/SessionCommit.h"
@@ -18,18 +19,9 @@
 namespace CorvaneSpace {
 namespace {
 
-// The linked-table query selects everything but the owner.
-void fillLinkedTable(const ResultSetI& row, MTable& table) {
-    table.ID = row.getInt(1);
-    table.Name = row.getString(2);
-    table.Version = row.getInt(3);
-    table.Description = row.getString(4);
-    table.isDeleted = row.getInt(5);
-    table.addVersion = row.getInt(6);
-    table.delVersion = row.getInt(7);
-    table.DisplayName = row.getString(8);
-    table.innerName = row.getString(9);
-    table.countType = row.getInt(10);
+// The model version ID that a query selected as its first column.
+ResultMsg readModelId(const ResultSetI& row, int& modelId) {
+    return readIntCell(row, 1, "T_M_EntityModel", "ID", modelId);
 }
 
 // Deletes one table definition from one model version: unlinks it and, when
@@ -143,7 +135,10 @@ ResultMsg MetaDataManager::addMTable(MTable table) {
         if (inserted.code != 0) {
             return inserted;
         }
-        tableId = newRowIdOf(inserted.msg);
+        const ResultMsg taken = newRowIdOf(inserted.msg, tableId);
+        if (taken.code != 0) {
+            return taken;
+        }
         if (tableId <= 0) {
             return answers::refused("新增Table未返回ID：" + inserted.msg);
         }
@@ -267,7 +262,8 @@ ResultMsg MetaDataManager::getMTableById(int tableId, MTable& table) {
         "SELECT ID,Name,Version,Description,T_M_EntityModelID,isDeleted,addVersion,delVersion, DisplayName, "
         "innerName,countType  from T_M_EntityTable where id = " +
         StringHelper::int2String(tableId) + " ; ";
-    return queryread::readRows(*_pSession, sql, [&table](const ResultSetI& row) { readTableDefinition(row, table); });
+    return queryread::readRecords(*_pSession, sql,
+                                  [&table](const ResultSetI& row) { return readTableDefinition(row, table); });
 }
 
 ResultMsg MetaDataManager::getMTableListByEntityModelId(int modelId, std::list<MTable>& tables) {
@@ -281,11 +277,7 @@ ResultMsg MetaDataManager::getMTableListByEntityModelId(int modelId, std::list<M
         "SELECT ID,Name,Version,Description,T_M_EntityModelID,isDeleted,addVersion,delVersion,DisplayName, "
         "innerName,countType from T_M_EntityTable where T_M_EntityModelID = " +
         id + " and isDeleted=0; ";
-    ResultMsg result = queryread::readRows(*_pSession, ownedSql, [&owned](const ResultSetI& row) {
-        MTable table;
-        readTableDefinition(row, table);
-        owned.push_back(table);
-    });
+    ResultMsg result = queryread::readRecords(*_pSession, ownedSql, queryread::appendingTo(owned, readTableDefinition));
 
     std::list<MTable> linked;
     const std::string linkedSql =
@@ -294,11 +286,8 @@ ResultMsg MetaDataManager::getMTableListByEntityModelId(int modelId, std::list<M
         "and B.t_m_entitymodelID = " +
         id + ";";
     ResultMsg linkedResult;
-    const bool linkedRan = queryread::readRows(*_pSession, linkedSql, linkedResult, [&linked](const ResultSetI& row) {
-        MTable table;
-        fillLinkedTable(row, table);
-        linked.push_back(table);
-    });
+    const bool linkedRan = queryread::readRecords(*_pSession, linkedSql, linkedResult,
+                                                  queryread::appendingTo(linked, readTableDefinitionWithoutOwner));
     // The second read's result stands unless the first one failed: a list
     // missing owned definitions is no success. Without a statement for the
     // second read the result stays that of the first.
@@ -330,8 +319,7 @@ ResultMsg MetaDataManager::getEntityModelIDListTableLinked(int tableId, std::lis
         "select A.ID    from T_M_EntityModel A, t_m_r_modeltable B  where A.ID = B.T_M_EntityModelID and "
         "B.T_M_EntityTableID = " +
         StringHelper::int2String(tableId) + ";";
-    return queryread::readRows(*_pSession, sql,
-                               [&modelIds](const ResultSetI& row) { modelIds.push_back(row.getInt(1)); });
+    return queryread::readRecords(*_pSession, sql, queryread::appendingTo(modelIds, readModelId));
 }
 
 }  // namespace CorvaneSpace
