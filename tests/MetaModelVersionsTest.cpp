@@ -55,6 +55,17 @@ protected:
         return echoed([&] { return manager_->lockEntityModelVersion(id); });
     }
 
+    // Adds mine on the first writer; the second one adds theirs between the
+    // first one's reads and its write. echo_ keeps what both printed.
+    ResultMsg addTogether(cvntest::TwoWriters& writers, MEntityModel& mine, MEntityModel& theirs,
+                          ResultMsg& theirResult) {
+        return echoed([&] {
+            return writers.interleave([&](MetaDataManager& m) { return m.addEntityModel(mine); },
+                                      kHighestVersionRead,
+                                      [&](MetaDataManager& m) { return m.addEntityModel(theirs); }, theirResult);
+        });
+    }
+
     // A table definition owned by and linked to a model version; its ID.
     int addTable(const std::string& name, int modelId) {
         MTable table;
@@ -373,10 +384,7 @@ TEST_F(MetaModelVersionsTest, ASecondWriterCannotAddAVersionBetweenTheReadsAndTh
     MEntityModel mine = modelNamed("abc");
     MEntityModel theirs = modelNamed("abc");
     ResultMsg theirResult;
-    const ResultMsg myResult = echoed([&] {
-        return writers.interleave([&](MetaDataManager& m) { return m.addEntityModel(mine); }, kHighestVersionRead,
-                                  [&](MetaDataManager& m) { return m.addEntityModel(theirs); }, theirResult);
-    });
+    const ResultMsg myResult = addTogether(writers, mine, theirs, theirResult);
     EXPECT_EQ(myResult.code, 0) << myResult.msg;
     EXPECT_EQ(myResult.msg, "2;");
     EXPECT_EQ(mine.Version, 2);
@@ -460,10 +468,7 @@ TEST_F(MetaModelVersionsTest, InsideACallersPlainTransactionASecondWriterCannotA
     MEntityModel mine = modelNamed("abc");
     MEntityModel theirs = modelNamed("abc");
     ResultMsg theirResult;
-    const ResultMsg myResult = echoed([&] {
-        return writers.interleave([&](MetaDataManager& m) { return m.addEntityModel(mine); }, kHighestVersionRead,
-                                  [&](MetaDataManager& m) { return m.addEntityModel(theirs); }, theirResult);
-    });
+    const ResultMsg myResult = addTogether(writers, mine, theirs, theirResult);
     EXPECT_EQ(theirResult.code, SQLITE_BUSY) << theirResult.msg;
     EXPECT_EQ(myResult.code, 0) << myResult.msg;
     EXPECT_EQ(mine.Version, 2);
