@@ -132,18 +132,29 @@ ResultMsg MetaDataManager::delMNormalColumnById(int columnId, int modelId) {
     if (_pSession == nullptr) {
         return answers::noSession();
     }
+    // A read that failed has not shown that the row is missing or the
+    // version unlocked: the deletion stops with that failure.
     MNormalColumn colInDb;
-    getMNormalColumnById(columnId, colInDb);
+    ResultMsg read = getMNormalColumnById(columnId, colInDb);
+    if (read.code != 0) {
+        return read;
+    }
     if (colInDb.ID <= 0) {
         return answers::refused("该nomalColumn不存在，无法删除！");
     }
     MTable tableOwner;
-    getMTableById(colInDb.T_M_EntityTableID, tableOwner);
+    read = getMTableById(colInDb.T_M_EntityTableID, tableOwner);
+    if (read.code != 0) {
+        return read;
+    }
     if (tableOwner.ID <= 0) {
         return answers::refused("所属Table不存在，无法保存！");
     }
     MEntityModel entitymodel;
-    getEntityModelByID(modelId, entitymodel);
+    read = getEntityModelByID(modelId, entitymodel);
+    if (read.code != 0) {
+        return read;
+    }
     if (entitymodel.ID <= 0) {
         // Writing the Version of a model version that does not exist (0)
         // would bring a column deleted earlier back into every version.

@@ -11,6 +11,7 @@
 #include "service/internal/SessionCommit.h"
 #include "service/internal/TableDefinitionRow.h"
 #include "service/internal/TableRowBuilder.h"
+#include "service/internal/TransactionScope.h"
 
 namespace CorvaneSpace {
 namespace {
@@ -79,13 +80,26 @@ ResultMsg MetaDataManager::addMTableToMFolder(int tableId, int folderId) {
     if (_pSession == nullptr) {
         return answers::noSession();
     }
+    // Nobody may delete the table or the folder between the checks and the
+    // link's insert.
+    TransactionScope scope(_pSession, TransactionScope::Begin::Immediate);
+    if (!scope.isOpen()) {
+        return scope.beginResult();
+    }
+    // A read that failed has not shown that the row is missing.
     MTable table;
-    getMTableById(tableId, table);
+    ResultMsg read = getMTableById(tableId, table);
+    if (read.code != 0) {
+        return read;
+    }
     if (table.ID <= 0) {
         return answers::refused(" tableId 不合理，不存在对应MTable元数据!");
     }
     MFolder folder;
-    getMFolderById(folderId, folder);
+    read = getMFolderById(folderId, folder);
+    if (read.code != 0) {
+        return read;
+    }
     if (folder.ID <= 0) {
         return answers::refused(" folderId 不合理，不存在对应MFolder元数据!");
     }
@@ -93,7 +107,7 @@ ResultMsg MetaDataManager::addMTableToMFolder(int tableId, int folderId) {
     TableRowBuilder row("T_M_R_FolderTable");
     row.add("ID", 1, "NULL").number("T_M_EntityTableID", tableId).number("T_M_FolderID", folderId);
     InstanceDataManager writer(_pSession, 0);
-    return commitUnlessRefused(*_pSession, writer.addITableData(row.row(), 1));
+    return scope.commitUnlessFailed(commitUnlessRefused(*_pSession, writer.addITableData(row.row(), 1)));
 }
 
 ResultMsg MetaDataManager::removeMTableFromMFolder(int tableId, int folderId) {

@@ -70,6 +70,13 @@ ResultMsg MetaDataManager::addEntityModel(MEntityModel& model) {
     if (_pSession == nullptr) {
         return answers::noSession();
     }
+    // The highest version is read and the next one written under one write
+    // lock: another writer cannot add a version in between, so no number is
+    // handed out twice.
+    TransactionScope scope(_pSession, TransactionScope::Begin::Immediate);
+    if (!scope.isOpen()) {
+        return scope.beginResult();
+    }
     // A read that failed has not shown which version is the highest or
     // whether it is locked: the add stops with that failure.
     int highest = -1;
@@ -99,7 +106,8 @@ ResultMsg MetaDataManager::addEntityModel(MEntityModel& model) {
     row.add("ID", 1, "NULL");
     modelColumns(row, model, model.Version);
     InstanceDataManager writer(_pSession, 0);
-    result = commitUnlessRefused(*_pSession, writer.addITableData(row.row(), 1));
+    // The row has its ID only once the scope is kept.
+    result = scope.commitUnlessFailed(commitUnlessRefused(*_pSession, writer.addITableData(row.row(), 1)));
     if (result.code == 0) {
         const ResultMsg taken = newRowIdOf(result.msg, model.ID);
         if (taken.code != 0) {
@@ -150,12 +158,19 @@ ResultMsg MetaDataManager::releaseEntityModel(int version, std::string modelName
     if (_pSession == nullptr) {
         return answers::noSession();
     }
+    // Nobody may unlock the version between the check and the release.
+    TransactionScope scope(_pSession, TransactionScope::Begin::Immediate);
+    if (!scope.isOpen()) {
+        return scope.beginResult();
+    }
     if (isEntityModelVersionLocked(version, modelName).code == 0) {
         return answers::refused("此版本数据模型未定版，请定版后重新尝试发布!");
     }
-    return setFlag(*_pSession, "isReleased", "1",
-                   {queryCondition("version", "=", version, " and "),
-                    queryCondition("name", "=", "'" + sqltext::storedNameBody(modelName) + "'")});
+    const ResultMsg result =
+        setFlag(*_pSession, "isReleased", "1",
+                {queryCondition("version", "=", version, " and "),
+                 queryCondition("name", "=", "'" + sqltext::storedNameBody(modelName) + "'")});
+    return scope.commitUnlessFailed(result);
 }
 
 ResultMsg MetaDataManager::updateEntityModel(MEntityModel model) {
@@ -164,6 +179,12 @@ ResultMsg MetaDataManager::updateEntityModel(MEntityModel model) {
     }
     if (_pSession == nullptr) {
         return answers::noSession();
+    }
+    // Nobody may lock or change the version between the checks and the
+    // update.
+    TransactionScope scope(_pSession, TransactionScope::Begin::Immediate);
+    if (!scope.isOpen()) {
+        return scope.beginResult();
     }
     MEntityModel stored;
     ResultMsg result = getEntityModelByVersion(model.Version, model.Name, stored);
@@ -196,12 +217,19 @@ ResultMsg MetaDataManager::updateEntityModel(MEntityModel model) {
     TableRowBuilder row(kModelTable);
     modelColumns(row, model, model.Version);
     InstanceDataManager writer(_pSession, 0);
-    return commitUnlessRefused(*_pSession, writer.updateITableData(row.row(), {queryCondition("id", "=", model.ID)}));
+    return scope.commitUnlessFailed(
+        commitUnlessRefused(*_pSession, writer.updateITableData(row.row(), {queryCondition("id", "=", model.ID)})));
 }
 
 ResultMsg MetaDataManager::delEntityModelById(int modelId) {
     if (_pSession == nullptr) {
         return answers::noSession();
+    }
+    // The version's row goes only together with its table definitions, and
+    // nobody may release it between the check and the deletion.
+    TransactionScope scope(_pSession, TransactionScope::Begin::Immediate);
+    if (!scope.isOpen()) {
+        return scope.beginResult();
     }
     MEntityModel stored;
     ResultMsg read = getEntityModelByID(modelId, stored);
@@ -212,11 +240,6 @@ ResultMsg MetaDataManager::delEntityModelById(int modelId) {
         return answers::refused("该版本数据模型已经发布，不允许删除！");
     }
 
-    // The version's row goes only together with its table definitions.
-    TransactionScope scope(_pSession);
-    if (!scope.isOpen()) {
-        return scope.beginResult();
-    }
     InstanceDataManager writer(_pSession, 0);
     ResultMsg result = writer.deleteITableDataById(kModelTable, modelId);
     if (result.code != 0) {
@@ -238,6 +261,11 @@ ResultMsg MetaDataManager::delEntityModelByVersion(int version, std::string mode
     if (_pSession == nullptr) {
         return answers::noSession();
     }
+    // As for the deletion by ID.
+    TransactionScope scope(_pSession, TransactionScope::Begin::Immediate);
+    if (!scope.isOpen()) {
+        return scope.beginResult();
+    }
     MEntityModel stored;
     ResultMsg read = getEntityModelByVersion(version, modelName, stored);
     if (read.code != 0) {
@@ -247,11 +275,6 @@ ResultMsg MetaDataManager::delEntityModelByVersion(int version, std::string mode
         return answers::refused("待删除数据模型已发布，不能删除！");
     }
 
-    // The version's row goes only together with its table definitions.
-    TransactionScope scope(_pSession);
-    if (!scope.isOpen()) {
-        return scope.beginResult();
-    }
     InstanceDataManager writer(_pSession, 0);
     ResultMsg result = writer.deleteITableDataByCondition(
         kModelTable, {queryCondition("version", " = ", version, " AND "),
@@ -268,11 +291,7 @@ ResultMsg MetaDataManager::delEntityModelByVersion(int version, std::string mode
         _pSession->commit();
         return result;
     }
-    result = _pSession->commit();
-    if (result.code != 0) {
-        return result;
-    }
-    return scope.commitWith(result);
+    return scope.commitUnlessFailed(_pSession->commit());
 }
 
 }  // namespace CorvaneSpace

@@ -86,6 +86,12 @@ ResultMsg MetaDataManager::addMTable(MTable table) {
     if (table.addVersion < 1) {
         table.addVersion = table.Version;
     }
+    // The definition and its link stand or fall together, and nobody may
+    // delete the definition or link it between the lookups and the writes.
+    TransactionScope scope(_pSession, TransactionScope::Begin::Immediate);
+    if (!scope.isOpen()) {
+        return scope.beginResult();
+    }
     bool exists = false;
     if (table.ID > 0) {
         // A failed lookup has not shown that the definition is new.
@@ -97,11 +103,6 @@ ResultMsg MetaDataManager::addMTable(MTable table) {
         exists = stored.ID > 0;
     }
 
-    // The definition and its link stand or fall together.
-    TransactionScope scope(_pSession);
-    if (!scope.isOpen()) {
-        return scope.beginResult();
-    }
     int tableId = 0;
     std::string idText;
     if (exists) {
@@ -206,13 +207,26 @@ ResultMsg MetaDataManager::delMTableByIdFromEntityModel(int tableId, int modelId
     if (_pSession == nullptr) {
         return answers::noSession();
     }
+    // Nobody may lock the version or link the definition elsewhere between
+    // the checks and the unlinking. The deletion of the definition itself
+    // waits in the buffer for the session's next commit.
+    TransactionScope scope(_pSession, TransactionScope::Begin::Immediate);
+    if (!scope.isOpen()) {
+        return scope.beginResult();
+    }
     bool failed = false;
-    return deleteTableFromModel(*this, *_pSession, tableId, modelId, &failed);
+    return scope.commitUnlessFailed(deleteTableFromModel(*this, *_pSession, tableId, modelId, &failed));
 }
 
 ResultMsg MetaDataManager::delMTableByEntityModelId(int modelId) {
     if (_pSession == nullptr) {
         return answers::noSession();
+    }
+    // Every unlinking commit and the final one stand or fall together, and
+    // nobody may release the version or change its tables meanwhile.
+    TransactionScope scope(_pSession, TransactionScope::Begin::Immediate);
+    if (!scope.isOpen()) {
+        return scope.beginResult();
     }
     // Without the release flag or the full list of tables the cascade would
     // delete blind or leave definitions behind: a failed read stops it.
@@ -230,11 +244,6 @@ ResultMsg MetaDataManager::delMTableByEntityModelId(int modelId) {
         return read;
     }
 
-    // Every unlinking commit and the final one stand or fall together.
-    TransactionScope scope(_pSession);
-    if (!scope.isOpen()) {
-        return scope.beginResult();
-    }
     for (const MTable& table : tables) {
         bool failed = false;
         const ResultMsg deleted = deleteTableFromModel(*this, *_pSession, table.ID, modelId, &failed);
@@ -242,11 +251,7 @@ ResultMsg MetaDataManager::delMTableByEntityModelId(int modelId) {
             return deleted;  // a refused table is passed over, a failure is not
         }
     }
-    const ResultMsg result = _pSession->commit();
-    if (result.code != 0) {
-        return result;
-    }
-    return scope.commitWith(result);
+    return scope.commitUnlessFailed(_pSession->commit());
 }
 
 ResultMsg MetaDataManager::getMTableById(int tableId, MTable& table) {
