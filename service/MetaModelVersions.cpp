@@ -106,13 +106,19 @@ ResultMsg MetaDataManager::addEntityModel(MEntityModel& model) {
     row.add("ID", 1, "NULL");
     modelColumns(row, model, model.Version);
     InstanceDataManager writer(_pSession, 0);
-    // The row has its ID only once the scope is kept.
-    result = scope.commitUnlessFailed(commitUnlessRefused(*_pSession, writer.addITableData(row.row(), 1)));
+    result = commitUnlessRefused(*_pSession, writer.addITableData(row.row(), 1));
+    if (result.code != 0) {
+        return result;
+    }
+    // A row whose ID the record cannot hold is undone with the scope; the
+    // record gets its ID only once the scope is kept.
+    int newId = 0;
+    if (const ResultMsg taken = newRowIdOf(result.msg, newId); taken.code != 0) {
+        return taken;
+    }
+    result = scope.commitWith(result);
     if (result.code == 0) {
-        const ResultMsg taken = newRowIdOf(result.msg, model.ID);
-        if (taken.code != 0) {
-            return taken;
-        }
+        model.ID = newId;
     }
     return result;
 }

@@ -249,4 +249,5 @@ TEST_F(StoredIntegersTest, WritersRefuseAnIdOrVersionTheirRecordsCannotHold) {
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.msg, "新增行的ID超出 int 范围：5000000000");
     EXPECT_EQ(added.ID, 0);
+    EXPECT_EQ(select("select count(*) from T_M_EntityModel where Name = 'N';"), "0;");
 }
