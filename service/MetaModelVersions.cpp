@@ -169,7 +169,15 @@ ResultMsg MetaDataManager::releaseEntityModel(int version, std::string modelName
     if (!scope.isOpen()) {
         return scope.beginResult();
     }
-    if (isEntityModelVersionLocked(version, modelName).code == 0) {
+    // The lock query answers with the flag alone, so a read that failed
+    // would pass for "not locked"; the release reads the version itself to
+    // return that failure.
+    MEntityModel stored;
+    const ResultMsg read = getEntityModelByVersion(version, modelName, stored);
+    if (read.code != 0) {
+        return read;
+    }
+    if (stored.isVersionLocked == 0) {
         return answers::refused("此版本数据模型未定版，请定版后重新尝试发布!");
     }
     const ResultMsg result =

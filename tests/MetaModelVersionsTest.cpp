@@ -332,6 +332,7 @@ TEST_F(MetaModelVersionsTest, WritersStopAtAReadThatFailed) {
         [&] { return manager_->delEntityModelById(id); },
         [&] { return manager_->delEntityModelByVersion(1, "abc"); },
         [&] { return manager_->delMTableByEntityModelId(id); },
+        [&] { return manager_->releaseEntityModel(1, "abc"); },
     };
     for (std::size_t i = 0; i < writers.size(); ++i) {
         const ResultMsg r = echoed(writers[i]);
