@@ -37,6 +37,13 @@ void reportUnjoinable(const std::string& folder, const platform::FolderEntry& en
     std::cout << "名称含有\\，无法处理: " << folder << " 中的 " << entry.name << "\n" << std::flush;
 }
 
+// copyDir's result when the target folder was neither made nor there before.
+const int kTargetFolderNotMade = 4;
+
+void reportTargetNotMade(const std::string& target, const platform::OsStatus& made) {
+    std::cout << "无法创建目标目录: " << (made.ok() ? target : made.message()) << "\n" << std::flush;
+}
+
 // The text test of copyDir misses a target that reaches into the source
 // through a link or "..", which would make the copy copy itself forever.
 bool resolvesInside(const std::string& source, const std::string& target) {
@@ -163,7 +170,7 @@ int FolderHelper::copyDir(std::string source, std::string target) {
     if (StringHelper::isSubStr(target, source) || resolvesInside(source, target)) {
         return 11;
     }
-    platform::makeFolder(target);  // an existing target folder is simply used
+    const platform::OsStatus made = platform::makeFolder(target);  // an existing target folder is simply used
     std::vector<platform::FolderEntry> entries;
     std::vector<platform::FolderEntry> unjoinable;
     if ((source + "\\*.*").size() > kLongestJoinedPath || !platform::listFolder(source, entries, unjoinable).ok()) {
@@ -175,6 +182,12 @@ int FolderHelper::copyDir(std::string source, std::string target) {
         const platform::FolderEntry& first = unjoinable.front();
         reportUnjoinable(source, first);
         return first.kind == platform::EntryKind::Folder ? 2 : 1;
+    }
+    // Nothing can be copied into a folder that was neither made nor there
+    // before (a missing parent, a file of that name, no inode left).
+    if (!platform::leadsToFolder(target)) {
+        reportTargetNotMade(target, made);
+        return kTargetFolderNotMade;
     }
     for (const platform::FolderEntry& entry : entries) {
         const bool isFolder = entry.kind == platform::EntryKind::Folder;

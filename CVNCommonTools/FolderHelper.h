@@ -49,9 +49,11 @@ public:
     static int DelDir(std::string& path);
 
     // Copies a folder tree: 0 copied, 1 a file not copied, 2 a sub-folder not
-    // copied, 3 the source not listed, 11 the target lies inside the source
+    // copied, 3 the source not listed, 4 no target folder (neither made nor
+    // there before; a line says why), 11 the target lies inside the source
     // (by its text, or once links and ".." are resolved); nothing is created
-    // then. Joined paths must stay below 260 characters.
+    // then. An existing target folder is used as it is. Joined paths must
+    // stay below 260 characters.
     static int copyDir(std::string source, std::string target);
 
     // "/" becomes "\", runs of "\" shrink to one, and one "\" ends the path.

@@ -124,7 +124,19 @@ int LogManager::openLogFile() {
         logFile.close();
     }
     logFile.clear();
-    openForWriting(logFile, logFilePath(), std::ios::app);
+    // Unbuffered: each line goes to the file in a write of its own, so a
+    // line that meets a full disk takes nothing else with it and leaves
+    // nothing of itself in a buffer to be written again later.
+    logFile.rdbuf()->pubsetbuf(nullptr, 0);
+    fileEndsInsideALine_ = false;
+    const std::string path = logFilePath();
+    openForWriting(logFile, path, std::ios::app);
+    // Known by its identity, the open file is spared by the cleaning even
+    // once its name has gone to another file.
+    platform::FileIdentity identity;
+    openFileKnown_ = logFile.is_open() && platform::identityOfFile(path, identity);
+    openFileDevice_ = identity.device;
+    openFileInode_ = identity.inode;
     return logFile.is_open() ? 0 : 1;
 }
 
@@ -132,6 +144,7 @@ int LogManager::closeLogFile() {
     if (logFile.is_open()) {
         logFile.close();
     }
+    openFileKnown_ = false;
     return 0;
 }
 
@@ -141,8 +154,7 @@ void LogManager::writeHeader() {
     const std::string pathLine = "[Process Path]  " + processPath;
     if (logMode == 1) {
         if (logFile.is_open()) {
-            logFile << "\n\n" << banner << "\n" << pathLine << "\n";
-            logFile.flush();
+            writeToLogFile("\n\n" + banner + "\n" + pathLine + "\n");
         }
     } else if (logMode == 2) {
         std::shared_ptr<Logger> logger = Logger::getInstance();
@@ -152,8 +164,19 @@ void LogManager::writeHeader() {
 }
 
 void LogManager::writeStampedLine(const std::string& text) {
-    logFile << StringHelper::currTimeStr(7) << "__" << processTag << ": " << text << "\n";
-    logFile.flush();
+    writeToLogFile(StringHelper::currTimeStr(7) + "__" + processTag + ": " + text + "\n");
+}
+
+// Straight to the file buffer, which is unbuffered (see openLogFile): a
+// write that fails sets no error state on the stream, which would silence
+// every later line. When part of a line reached the file, the next write
+// ends that line first, so the next line is never joined to it.
+void LogManager::writeToLogFile(const std::string& bytes) {
+    const std::string out = fileEndsInsideALine_ ? "\n" + bytes : bytes;
+    const std::streamsize written = logFile.rdbuf()->sputn(out.data(), static_cast<std::streamsize>(out.size()));
+    if (written > 0) {
+        fileEndsInsideALine_ = out[static_cast<std::size_t>(written) - 1] != '\n';
+    }
 }
 
 void LogManager::appendLog(std::string text) {
@@ -246,11 +269,18 @@ int LogManager::cleanLogFolder() {
         // A name too short to hold a date reads as date 0, as a name without
         // a number there does.
         const int date = name.size() > kDateOffset ? StringHelper::string2int(name.substr(kDateOffset, kDateLength)) : 0;
-        if (date < threshold) {
-            FileHelper::delFile(logFolderPath + "\\" + name);
+        const std::string path = logFolderPath + "\\" + name;
+        if (date < threshold && !isOpenLogFile(path)) {
+            FileHelper::delFile(path);
         }
     }
     return 0;
+}
+
+bool LogManager::isOpenLogFile(const std::string& path) const {
+    platform::FileIdentity identity;
+    return openFileKnown_ && platform::identityOfEntry(path, identity) && identity.device == openFileDevice_ &&
+           identity.inode == openFileInode_;
 }
 
 }  // namespace CorvaneSpace

@@ -3,6 +3,7 @@
 
 #include "CVNCommonTools/CVNExport.h"
 
+#include <cstdint>
 #include <fstream>
 #include <string>
 
@@ -46,7 +47,8 @@ public:
     // on standard output) when it could not be made.
     int createFolder();
     // Mode 1 only: opens the file of the current date for appending; 1 when it
-    // could not be opened, 0 otherwise.
+    // could not be opened, 0 otherwise. A line that cannot be written (a full
+    // disk) is lost alone: the next one is written as soon as there is room.
     int openLogFile();
     int closeLogFile();
     // Counts the calls of the whole process; on every 100th one a log file of
@@ -58,7 +60,9 @@ public:
     // When the folder holds more than 30 files, deletes those whose date (the
     // eight characters after "db_log") lies before the day two days back; a
     // name without a number there counts as date 0. A backup still being
-    // copied is neither counted nor deleted. Always returns 0.
+    // copied is neither counted nor deleted, and the file that this manager
+    // has open is never deleted, whatever its name and date (it still
+    // counts). Always returns 0.
     int cleanLogFolder();
 
     std::string logFolderPath;
@@ -72,7 +76,18 @@ public:
 private:
     // One stamped line of the own file.
     void writeStampedLine(const std::string& text);
+    // Bytes for the own file, in one write.
+    void writeToLogFile(const std::string& bytes);
     std::string logFilePath();
+    // Whether path names the file that logFile has open.
+    bool isOpenLogFile(const std::string& path) const;
+
+    // The last byte of the own file is not a line end: a line was cut short.
+    bool fileEndsInsideALine_ = false;
+    // Which file logFile has open (device and inode), while openFileKnown_.
+    bool openFileKnown_ = false;
+    std::uint64_t openFileDevice_ = 0;
+    std::uint64_t openFileInode_ = 0;
 };
 
 }  // namespace CorvaneSpace

@@ -17,16 +17,22 @@ namespace {
 // 0) and then asks the stream for its position, to see whether the file must
 // be rolled by size. std::filebuf answers that question with an lseek, a
 // system call of its own for every line. This buffer goes between a log
-// file's stream and the stream's own std::filebuf: the bytes pass to the
-// filebuf unchanged, so each flush is still one write of the whole line, and
-// the position is counted here instead of asked of the system.
+// file's stream and the stream's own std::filebuf, which is unbuffered: each
+// line that easylogging++ writes (one sputn) goes to the file in one write,
+// and the position is counted here instead of asked of the system.
+//
+// A line that cannot be written (a full disk) is lost, and only that line:
+// the unbuffered filebuf keeps nothing of it to be written again later, and
+// when part of it reached the file the next line starts with a line end of
+// its own, so it is never joined to that part. The stream's error state is
+// cleared before the next line (see writeMessage).
 //
 // It is put only on streams whose file is never rolled by size: the rolling
 // truncates the file behind the stream's back, which a count cannot follow.
 class CountingLogFileBuffer : public std::streambuf {
 public:
-    // file: the stream's own filebuf, open for appending; position: where
-    // its writes land now (the file's size).
+    // file: the stream's own filebuf, open for appending and unbuffered;
+    // position: where its writes land now (the file's size).
     CountingLogFileBuffer(std::streambuf* file, pos_type position) : file_(file), position_(position) {}
 
 protected:
@@ -34,17 +40,15 @@ protected:
         if (traits_type::eq_int_type(c, traits_type::eof())) {
             return traits_type::not_eof(c);
         }
-        if (traits_type::eq_int_type(file_->sputc(traits_type::to_char_type(c)), traits_type::eof())) {
-            return traits_type::eof();
-        }
-        position_ += 1;
-        return c;
+        const char_type one = traits_type::to_char_type(c);
+        return put(&one, 1) == 1 ? c : traits_type::eof();
     }
 
     std::streamsize xsputn(const char* text, std::streamsize count) override {
-        const std::streamsize written = file_->sputn(text, count);
-        position_ += written;
-        return written;
+        if (endsInsideALine_ && put("\n", 1) != 1) {
+            return 0;
+        }
+        return put(text, count);
     }
 
     int sync() override { return file_->pubsync(); }
@@ -62,8 +66,20 @@ protected:
     }
 
 private:
+    // Hands bytes to the file; what it took is in the file.
+    std::streamsize put(const char* bytes, std::streamsize count) {
+        const std::streamsize written = file_->sputn(bytes, count);
+        if (written > 0) {
+            position_ += written;
+            endsInsideALine_ = bytes[written - 1] != '\n';
+        }
+        return written;
+    }
+
     std::streambuf* file_;
     pos_type position_;
+    // The file's last byte is not a line end: a line was cut short.
+    bool endsInsideALine_ = false;
 };
 
 // The buffers put on easylogging++'s file streams. Defined before the storage
@@ -165,6 +181,14 @@ void countLogFilePositions() {
         }
         done.push_back(stream);
         std::filebuf* file = stream->rdbuf();
+        // A filebuf takes its buffer only while it is closed: the file is
+        // opened again, unbuffered, on the name that easylogging++ opened.
+        const std::string name = conf->filename(level);
+        file->close();
+        file->pubsetbuf(nullptr, 0);
+        if (file->open(name, std::ios_base::out | std::ios_base::app) == nullptr) {
+            continue;
+        }
         // The file is open for appending: its writes land at its end.
         const std::streampos end = file->pubseekoff(0, std::ios_base::end, std::ios_base::out);
         if (end == std::streampos(-1)) {
@@ -175,6 +199,20 @@ void countLogFilePositions() {
         // closes and writes the file; only the stream's output goes through
         // the counting buffer.
         static_cast<std::ios&>(*stream).rdbuf(logFileBuffers.back().get());
+    }
+}
+
+// A line that could not be written (a full disk) leaves the file's stream in
+// its error state, in which it would write no line ever again; cleared, the
+// stream writes the next line as soon as there is room.
+void clearWriteFailure(el::Logger* logger, el::Level level) {
+    el::base::TypedConfigurations* conf = logger->typedConfigurations();
+    if (!conf->toFile(level)) {
+        return;
+    }
+    el::base::type::fstream_t* stream = conf->fileStream(level);
+    if (stream != nullptr) {
+        stream->clear();
     }
 }
 
@@ -199,6 +237,7 @@ void writeMessage(LogLevel level, const char* text) {
     if (logger == nullptr) {
         return;
     }
+    clearWriteFailure(logger, target);
     el::base::Writer(target, __FILE__, __LINE__, ELPP_FUNC).construct(logger) << text;
 }
 

@@ -50,6 +50,21 @@ public:
     // caller keeps it for its own failure message.
     virtual ResultMsg execute(const std::string& sql) = 0;
 
+    // A scope like beginTransaction's, for work that decides from what it
+    // reads: the outermost one is BEGIN IMMEDIATE, which takes the
+    // database's write lock before anything is read, so no other connection
+    // can change what the scope has read until it ends. While another
+    // connection holds that lock it waits for the busy timeout and then
+    // fails with SQLite's busy code (5), and nothing is open. An inner one
+    // is a SAVEPOINT like any other: it joins the enclosing transaction,
+    // which keeps the kind it was begun with. One begun by beginTransaction
+    // takes the write lock only at its first write, and SQLite cannot wait
+    // there: when another connection holds the lock, or has changed the
+    // database since the transaction first read, that write fails at once
+    // with the busy code, so the work still never builds on a stale read.
+    // (Added after the other slots, so that theirs stay where they were.)
+    virtual ResultMsg beginImmediateTransaction() = 0;
+
 protected:
     ConnectionI() = default;
     virtual ~ConnectionI();

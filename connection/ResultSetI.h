@@ -4,6 +4,7 @@
 #include "CVNCommonTools/ResultMsg.h"
 #include "connection/MarlixExport.h"
 
+#include <cstdint>
 #include <string>
 
 namespace CorvaneSpace {
@@ -41,6 +42,12 @@ public:
 protected:
     ResultSetI() = default;
     virtual ~ResultSetI();
+
+public:
+    // The cell as a 64-bit integer, the whole range SQLite stores. Declared
+    // after every other virtual member, so that their slots stay where
+    // programs built before it expect them.
+    virtual std::int64_t getInt64(int column) const = 0;
 };
 
 }  // namespace CorvaneSpace

@@ -82,9 +82,13 @@ std::string SqliteConnection::savepointName(int level) const {
     return "marlix_scope_" + std::to_string(level);
 }
 
-ResultMsg SqliteConnection::beginTransaction() {
+ResultMsg SqliteConnection::beginTransaction() { return beginScope("BEGIN"); }
+
+ResultMsg SqliteConnection::beginImmediateTransaction() { return beginScope("BEGIN IMMEDIATE"); }
+
+ResultMsg SqliteConnection::beginScope(const char* outermostBegin) {
     if (depth_ == 0) {
-        ResultMsg result = run("BEGIN");
+        ResultMsg result = run(outermostBegin);
         if (result.code == 0) {
             depth_ = 1;
         }

@@ -26,6 +26,7 @@ public:
     ResultMsg commit() override;
     ResultMsg rollback() override;
     ResultMsg execute(const std::string& sql) override;
+    ResultMsg beginImmediateTransaction() override;
 
     // How long a statement waits for a lock held by another connection.
     static constexpr int BusyTimeoutMs = 5000;
@@ -35,6 +36,8 @@ private:
 
     // Runs one statement of this library's own.
     ResultMsg run(const std::string& sql);
+    // Opens a scope whose outermost level runs outermostBegin.
+    ResultMsg beginScope(const char* outermostBegin);
     // True while SQLite holds an open transaction on the database.
     bool inTransaction() const;
     std::string savepointName(int level) const;

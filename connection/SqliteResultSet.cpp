@@ -18,12 +18,16 @@ int SqliteResultSet::cellIndex(int column) const {
     return column - 1;
 }
 
-int SqliteResultSet::getInt(int column) const {
+std::int64_t SqliteResultSet::getInt64(int column) const {
     const int index = cellIndex(column);
     if (index < 0) {
         return 0;
     }
-    const sqlite3_int64 value = sqlite3_column_int64(stmt_.get(), index);
+    return sqlite3_column_int64(stmt_.get(), index);
+}
+
+int SqliteResultSet::getInt(int column) const {
+    const std::int64_t value = getInt64(column);
     if (value > INT_MAX) {
         return INT_MAX;
     }

@@ -20,6 +20,7 @@ public:
     double getDouble(int column) const override;
     bool next() override;
     ResultMsg status() const override;
+    std::int64_t getInt64(int column) const override;
 
 private:
     // The 0-based index of a readable cell of the current row, or -1.

@@ -41,10 +41,16 @@ double processStartSinceBoot() {
 // Fallback start: the moment the library was loaded.
 const std::chrono::steady_clock::time_point loadTime = std::chrono::steady_clock::now();
 
+std::int64_t clockShift = 0;
+
 }  // namespace
 
+void setClockShift(std::int64_t seconds) {
+    clockShift = seconds;
+}
+
 std::int64_t calendarSeconds() {
-    return static_cast<std::int64_t>(::time(nullptr));
+    return static_cast<std::int64_t>(::time(nullptr)) + clockShift;
 }
 
 bool toLocalTime(std::int64_t seconds, std::tm& out) {
@@ -73,6 +79,7 @@ LocalTimeMs localTimeWithMilliseconds() {
     if (clock_gettime(CLOCK_REALTIME, &now) != 0) {
         return reading;
     }
+    now.tv_sec += static_cast<time_t>(clockShift);
     if (localtime_r(&now.tv_sec, &reading.fields) == nullptr) {
         return reading;
     }

@@ -25,6 +25,12 @@ struct LocalTimeMs {
 };
 LocalTimeMs localTimeWithMilliseconds();
 
+// Moves every reading of the calendar clock above (calendarSeconds and
+// localTimeWithMilliseconds) by this many seconds, so that a test can make
+// days pass; 0, the start value, is the system's clock. The time since the
+// process started is not moved.
+void setClockShift(std::int64_t seconds);
+
 // Milliseconds elapsed since this process started (wall time, not CPU time).
 std::int64_t millisecondsSinceProcessStart();
 

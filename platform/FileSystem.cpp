@@ -2,6 +2,7 @@
 
 #include "platform/PathStatus.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -15,6 +16,23 @@ namespace {
 
 OsStatus missingDrive(const char* operation, const std::string& libraryPath) {
     return OsStatus::fromErrno(operation, libraryPath, ENOENT);
+}
+
+// The status of a path, through links (follow) or of the path itself.
+bool statusOf(const std::string& libraryPath, bool follow, struct stat& status) {
+    const NativePath native = toNativePath(libraryPath);
+    if (!native.exists || native.path.empty()) {
+        return false;
+    }
+    const char* path = native.path.c_str();
+    return retryOnInterrupt([&] { return follow ? ::stat(path, &status) : ::lstat(path, &status); }) == 0;
+}
+
+FileIdentity identityFrom(const struct stat& status) {
+    FileIdentity identity;
+    identity.device = static_cast<std::uint64_t>(status.st_dev);
+    identity.inode = static_cast<std::uint64_t>(status.st_ino);
+    return identity;
 }
 
 }  // namespace
@@ -33,12 +51,31 @@ bool nativeFolderPath(const std::string& libraryPath, std::string& native) {
 }
 
 bool pathExists(const std::string& libraryPath) {
-    const NativePath native = toNativePath(libraryPath);
-    if (!native.exists || native.path.empty()) {
+    struct stat status {};
+    return statusOf(libraryPath, true, status);
+}
+
+bool leadsToFolder(const std::string& libraryPath) {
+    struct stat status {};
+    return statusOf(libraryPath, true, status) && S_ISDIR(status.st_mode);
+}
+
+bool identityOfFile(const std::string& libraryPath, FileIdentity& identity) {
+    struct stat status {};
+    if (!statusOf(libraryPath, true, status)) {
         return false;
     }
+    identity = identityFrom(status);
+    return true;
+}
+
+bool identityOfEntry(const std::string& libraryPath, FileIdentity& identity) {
     struct stat status {};
-    return retryOnInterrupt([&] { return ::stat(native.path.c_str(), &status); }) == 0;
+    if (!statusOf(libraryPath, false, status)) {
+        return false;
+    }
+    identity = identityFrom(status);
+    return true;
 }
 
 bool isFileSystemRoot(const std::string& libraryPath) {

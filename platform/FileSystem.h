@@ -1,6 +1,7 @@
 #ifndef PLATFORM_FILESYSTEM_H
 #define PLATFORM_FILESYSTEM_H
 
+#include "platform/FileIdentity.h"
 #include "platform/OsStatus.h"
 
 #include <string>
@@ -21,6 +22,18 @@ bool nativeFolderPath(const std::string& libraryPath, std::string& native);
 // True when the path names something that exists, following links (a
 // dangling link does not exist).
 bool pathExists(const std::string& libraryPath);
+
+// True when the path leads to a folder, through symbolic links too: a
+// folder in which "path\name" can be made.
+bool leadsToFolder(const std::string& libraryPath);
+
+// The identity of the file that the path leads to, through symbolic links:
+// the file that opening the path reaches. False when it leads nowhere.
+bool identityOfFile(const std::string& libraryPath, FileIdentity& identity);
+
+// The identity of what the path names itself, a symbolic link being the
+// link: what removeFile would remove. False when the path names nothing.
+bool identityOfEntry(const std::string& libraryPath, FileIdentity& identity);
 
 // True for a path that resolves to the root folder: the empty path, "\",
 // "/", "C:\", and anything that leads there such as "C:\tmp\..".

@@ -6,6 +6,7 @@
 #include "connection/ResultSetI.h"
 #include "connection/StatementI.h"
 #include "service/internal/InformationRow.h"
+#include "service/internal/IntCells.h"
 #include "service/internal/ManagerAnswers.h"
 #include "service/internal/QueryRead.h"
 #include "service/internal/SessionCommit.h"
@@ -25,22 +26,26 @@ const char* const kReadFirstSevenColumns =
 
 // Copies every row into the record, so the last row wins; the last two
 // columns only when the query selected them. The result is code 0, or the
-// failure that ended the rows early.
+// failure that ended the rows early: a row that could not be read, or one
+// whose version or flag lies beyond the range of int, which leaves the
+// record as the rows before it left it.
 ResultMsg readRows(ResultSetI& rows, IEntityModel& info, bool alsoLastTwo) {
     ResultMsg result;
-    queryread::walkRows(rows, result, [&info, alsoLastTwo](const ResultSetI& row) {
-        info.name = row.getString(1);
-        info.version = row.getInt(2);
-        info.checkCode = row.getString(3);
-        info.type = row.getString(4);
-        info.description = row.getString(5);
-        info.isEncrypted = row.getInt(6);
-        info.location = row.getString(7);
+    queryread::walkRecords(rows, result, [&info, alsoLastTwo](const ResultSetI& row) {
+        IEntityModel read = info;
+        IntCells ints(row, kInformationTable);
+        read.name = row.getString(1);
+        read.version = ints.read(2, "version");
+        read.checkCode = row.getString(3);
+        read.type = row.getString(4);
+        read.description = row.getString(5);
+        read.isEncrypted = ints.read(6, "isEncrypted");
+        read.location = row.getString(7);
         if (alsoLastTwo) {
-            info.MProjectGUID = row.getString(8);
-            info.M_CVQVersion = row.getString(9);
+            read.MProjectGUID = row.getString(8);
+            read.M_CVQVersion = row.getString(9);
         }
-        return true;
+        return ints.keepIfWhole(read, info);
     });
     return result;
 }

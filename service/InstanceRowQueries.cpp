@@ -11,6 +11,7 @@
 #include "service/internal/SqlText.h"
 
 #include <iostream>
+#include <string>
 
 namespace CorvaneSpace {
 namespace {
@@ -95,7 +96,8 @@ ResultMsg runRowQuery(CVNSession& session, const std::string& sql, const std::st
             row.columnTypes[i] = column.DataType;
             switch (column.DataType) {
                 case 1:
-                    row.columnValues[i] = StringHelper::int2String(resultSet.getInt(i + 1));
+                    // All 64 bits: an ID or value clamped to 32 would name another row or number.
+                    row.columnValues[i] = std::to_string(resultSet.getInt64(i + 1));
                     break;
                 case 2:
                     row.columnValues[i] = resultSet.getString(i + 1);

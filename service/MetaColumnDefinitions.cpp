@@ -5,6 +5,7 @@
 #include "CVNCommonTools/StringHelper.h"
 #include "connection/ResultSetI.h"
 #include "service/InstanceDataManager.h"
+#include "service/internal/IntCells.h"
 #include "service/internal/ManagerAnswers.h"
 #include "service/internal/QueryRead.h"
 #include "service/internal/SessionCommit.h"
@@ -16,37 +17,46 @@ namespace {
 // The 25 columns of a definition, in the order the reads select them:
 // ID ... innerName (1-20), T_M_EntityModelID (21), isFindKey ... (22-25).
 // The visibility query leaves T_M_EntityModelID out; its 24 columns are
-// read with withModelId false, and the record keeps its -1 there.
-void readColumn(const ResultSetI& rs, MNormalColumn& c, bool withModelId) {
-    c.ID = rs.getInt(1);
+// read with withModelId false, and the record keeps its -1 there. A row
+// with an integer beyond the range of int leaves the record as it was and
+// fails.
+ResultMsg readColumn(const ResultSetI& rs, MNormalColumn& column, bool withModelId) {
+    MNormalColumn c = column;
+    IntCells ints(rs, "T_M_NormalColumn");
+    c.ID = ints.read(1, "ID");
     c.Name = rs.getString(2);
-    c.Version = rs.getInt(3);
+    c.Version = ints.read(3, "Version");
     c.Description = rs.getString(4);
     c.DefaultValue = rs.getString(5);
-    c.DataType = rs.getInt(6);
-    c.isIndex = rs.getInt(7);
-    c.isOnly = rs.getInt(8);
-    c.isAutoIncrement = rs.getInt(9);
-    c.MaxLength = rs.getInt(10);
-    c.MinLength = rs.getInt(11);
-    c.NumLength = rs.getInt(12);
-    c.NumPresision = rs.getInt(13);
-    c.T_M_EntityViewID = rs.getInt(14);
-    c.T_M_EntityTableID = rs.getInt(15);
-    c.isDeleted = rs.getInt(16);
-    c.addVersion = rs.getInt(17);
-    c.delVersion = rs.getInt(18);
+    c.DataType = ints.read(6, "DataType");
+    c.isIndex = ints.read(7, "isIndex");
+    c.isOnly = ints.read(8, "isOnly");
+    c.isAutoIncrement = ints.read(9, "isAutoIncrement");
+    c.MaxLength = ints.read(10, "MaxLength");
+    c.MinLength = ints.read(11, "MinLength");
+    c.NumLength = ints.read(12, "NumLength");
+    c.NumPresision = ints.read(13, "NumPresision");
+    c.T_M_EntityViewID = ints.read(14, "T_M_EntityViewID");
+    c.T_M_EntityTableID = ints.read(15, "T_M_EntityTableID");
+    c.isDeleted = ints.read(16, "isDeleted");
+    c.addVersion = ints.read(17, "addVersion");
+    c.delVersion = ints.read(18, "delVersion");
     c.DisplayName = rs.getString(19);
     c.innerName = rs.getString(20);
     int next = 21;
     if (withModelId) {
-        c.T_M_EntityModelID = rs.getInt(next++);
+        c.T_M_EntityModelID = ints.read(next++, "T_M_EntityModelID");
     }
-    c.isFindKey = rs.getInt(next++);
-    c.FkType = rs.getInt(next++);
-    c.FkTableID = rs.getInt(next++);
-    c.interfaceAttrType = rs.getInt(next);
+    c.isFindKey = ints.read(next++, "isFindKey");
+    c.FkType = ints.read(next++, "FkType");
+    c.FkTableID = ints.read(next++, "FkTableID");
+    c.interfaceAttrType = ints.read(next, "interfaceAttrType");
+    return ints.keepIfWhole(c, column);
 }
+
+// The readers of the columns with and without T_M_EntityModelID.
+ResultMsg readColumnWithModelId(const ResultSetI& rs, MNormalColumn& column) { return readColumn(rs, column, true); }
+ResultMsg readVisibleColumn(const ResultSetI& rs, MNormalColumn& column) { return readColumn(rs, column, false); }
 
 // The columns from Name to T_M_EntityTableID, which the add and the update
 // write alike; the spellings of the columns after them differ.
@@ -122,18 +132,29 @@ ResultMsg MetaDataManager::delMNormalColumnById(int columnId, int modelId) {
     if (_pSession == nullptr) {
         return answers::noSession();
     }
+    // A read that failed has not shown that the row is missing or the
+    // version unlocked: the deletion stops with that failure.
     MNormalColumn colInDb;
-    getMNormalColumnById(columnId, colInDb);
+    ResultMsg read = getMNormalColumnById(columnId, colInDb);
+    if (read.code != 0) {
+        return read;
+    }
     if (colInDb.ID <= 0) {
         return answers::refused("该nomalColumn不存在，无法删除！");
     }
     MTable tableOwner;
-    getMTableById(colInDb.T_M_EntityTableID, tableOwner);
+    read = getMTableById(colInDb.T_M_EntityTableID, tableOwner);
+    if (read.code != 0) {
+        return read;
+    }
     if (tableOwner.ID <= 0) {
         return answers::refused("所属Table不存在，无法保存！");
     }
     MEntityModel entitymodel;
-    getEntityModelByID(modelId, entitymodel);
+    read = getEntityModelByID(modelId, entitymodel);
+    if (read.code != 0) {
+        return read;
+    }
     if (entitymodel.ID <= 0) {
         // Writing the Version of a model version that does not exist (0)
         // would bring a column deleted earlier back into every version.
@@ -160,7 +181,8 @@ ResultMsg MetaDataManager::getMNormalColumnById(int columnId, MNormalColumn& col
         "DisplayName , innerName,T_M_EntityModelID, isFindKey, FkType, FkTableID, interfaceAttrType "
         "from T_M_NormalColumn where id = " +
         StringHelper::int2String(columnId) + " ; ";
-    return queryread::readRows(*_pSession, sql, [&column](const ResultSetI& rs) { readColumn(rs, column, true); });
+    return queryread::readRecords(*_pSession, sql,
+                                  [&column](const ResultSetI& rs) { return readColumnWithModelId(rs, column); });
 }
 
 ResultMsg MetaDataManager::getMNormalColumnListByTableId(int tableId, std::list<MNormalColumn>& columns) {
@@ -173,11 +195,7 @@ ResultMsg MetaDataManager::getMNormalColumnListByTableId(int tableId, std::list<
         "DisplayName, innerName,T_M_EntityModelID, isFindKey, FkType, FkTableID, interfaceAttrType "
         "from T_M_NormalColumn where T_M_EntityTableID = " +
         StringHelper::int2String(tableId) + " ; ";
-    return queryread::readRows(*_pSession, sql, [&columns](const ResultSetI& rs) {
-        MNormalColumn column;
-        readColumn(rs, column, true);
-        columns.push_back(column);
-    });
+    return queryread::readRecords(*_pSession, sql, queryread::appendingTo(columns, readColumnWithModelId));
 }
 
 ResultMsg MetaDataManager::getMNormalColumnListByEntityModelId(int modelId, std::list<MNormalColumn>& columns,
@@ -204,11 +222,7 @@ ResultMsg MetaDataManager::getMNormalColumnListByEntityModelId(int modelId, std:
         id + "  and A.T_M_EntityTableID = B.T_M_EntityTableID and A.addVersion <= " + version +
         "  and (( A.delVersion=0) or ( A.delVersion> " + version + ")) ; ";
     // Without a statement for a read the result stays that of the one before.
-    queryread::readRows(*_pSession, visible, result, [&columns](const ResultSetI& rs) {
-        MNormalColumn column;
-        readColumn(rs, column, false);
-        columns.push_back(column);
-    });
+    queryread::readRecords(*_pSession, visible, result, queryread::appendingTo(columns, readVisibleColumn));
     // The fallback is for a version without visible columns; a visibility
     // query that failed has not shown that.
     if (!columns.empty() || result.code != 0) {
@@ -231,11 +245,7 @@ ResultMsg MetaDataManager::getMNormalColumnListByEntityModelId(int modelId, std:
             "from T_M_NormalColumn where T_M_EntityModelID = " +
             id + " ; ";
     }
-    queryread::readRows(*_pSession, fallback, result, [&columns](const ResultSetI& rs) {
-        MNormalColumn column;
-        readColumn(rs, column, true);
-        columns.push_back(column);
-    });
+    queryread::readRecords(*_pSession, fallback, result, queryread::appendingTo(columns, readColumnWithModelId));
     return result;
 }
 

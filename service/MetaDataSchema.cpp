@@ -111,7 +111,9 @@ ResultMsg hasColumn(InstanceDataManager& writer, const std::string& table, const
 // complete one is left alone; rows and existing tables are never rebuilt.
 // All or nothing: everything is created inside one transaction scope, so
 // the first statement or read the database refuses (a name held by a view
-// or an index, for one) undoes everything and its failure is returned.
+// or an index, for one) undoes everything and its failure is returned. The
+// scope takes the write lock before the first look, so a second program
+// completing the same library waits and then finds the tables made.
 ResultMsg MetaDataManager::createMetaDataDBTables() {
     if (_pSession == nullptr) {
         return answers::noSession();
@@ -125,7 +127,7 @@ ResultMsg MetaDataManager::createMetaDataDBTables() {
     }
     const std::unique_ptr<InstanceDataManager> writer(made);
 
-    TransactionScope scope(_pSession);
+    TransactionScope scope(_pSession, TransactionScope::Begin::Immediate);
     if (!scope.isOpen()) {
         return scope.beginResult();
     }

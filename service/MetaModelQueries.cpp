@@ -3,6 +3,7 @@
 
 #include "CVNCommonTools/StringHelper.h"
 #include "connection/ResultSetI.h"
+#include "service/internal/IntCells.h"
 #include "service/internal/ManagerAnswers.h"
 #include "service/internal/QueryRead.h"
 #include "service/internal/SqlGuard.h"
@@ -13,17 +14,21 @@
 namespace CorvaneSpace {
 namespace {
 
-// The nine columns every model query selects, in their order.
-void fillModel(const ResultSetI& row, MEntityModel& model) {
-    model.ID = row.getInt(1);
-    model.Name = row.getString(2);
-    model.Version = row.getInt(3);
-    model.Type = row.getInt(4);  // stored as the decimal text of the type
-    model.Description = row.getString(5);
-    model.isVersionLocked = row.getInt(6);
-    model.isDeleted = row.getInt(7);
-    model.isReleased = row.getInt(8);
-    model.DisplayName = row.getString(9);
+// The nine columns every model query selects, in their order. A row with an
+// integer beyond the range of int leaves the record as it was and fails.
+ResultMsg fillModel(const ResultSetI& row, MEntityModel& model) {
+    MEntityModel read = model;
+    IntCells ints(row, "T_M_EntityModel");
+    read.ID = ints.read(1, "ID");
+    read.Name = row.getString(2);
+    read.Version = ints.read(3, "Version");
+    read.Type = ints.read(4, "Type");  // stored as the decimal text of the type
+    read.Description = row.getString(5);
+    read.isVersionLocked = ints.read(6, "isVersionLocked");
+    read.isDeleted = ints.read(7, "isDeleted");
+    read.isReleased = ints.read(8, "isReleased");
+    read.DisplayName = row.getString(9);
+    return ints.keepIfWhole(read, model);
 }
 
 }  // namespace
@@ -36,7 +41,7 @@ ResultMsg MetaDataManager::getEntityModelByID(int modelId, MEntityModel& model) 
         "SELECT \tID,Name,Version,Type,Description,isVersionLocked,isDeleted,isReleased, DisplayName from "
         "T_M_EntityModel where ID = " +
         StringHelper::int2String(modelId) + " ; ";
-    return queryread::readRows(*_pSession, sql, [&model](const ResultSetI& row) { fillModel(row, model); });
+    return queryread::readRecords(*_pSession, sql, [&model](const ResultSetI& row) { return fillModel(row, model); });
 }
 
 ResultMsg MetaDataManager::getEntityModelByVersion(int version, std::string modelName, MEntityModel& model) {
@@ -50,7 +55,7 @@ ResultMsg MetaDataManager::getEntityModelByVersion(int version, std::string mode
         "SELECT \tID,Name,Version,Type,Description,isVersionLocked,isDeleted,isReleased, DisplayName from "
         "T_M_EntityModel where Version = " +
         StringHelper::int2String(version) + "  and Name = '" + sqltext::storedNameBody(modelName) + "'; ";
-    return queryread::readRows(*_pSession, sql, [&model](const ResultSetI& row) { fillModel(row, model); });
+    return queryread::readRecords(*_pSession, sql, [&model](const ResultSetI& row) { return fillModel(row, model); });
 }
 
 ResultMsg MetaDataManager::getEntityModelList(std::list<MEntityModel>& models) {
@@ -60,11 +65,7 @@ ResultMsg MetaDataManager::getEntityModelList(std::list<MEntityModel>& models) {
     const std::string sql =
         "SELECT \tID,Name,Version,Type,Description, isVersionLocked,isDeleted,isReleased, DisplayName from "
         "T_M_EntityModel  ; ";
-    return queryread::readRows(*_pSession, sql, [&models](const ResultSetI& row) {
-        MEntityModel model;
-        fillModel(row, model);
-        models.push_back(model);
-    });
+    return queryread::readRecords(*_pSession, sql, queryread::appendingTo(models, fillModel));
 }
 
 }  // namespace CorvaneSpace

@@ -6,6 +6,7 @@
 #include "connection/ResultSetI.h"
 #include "service/CVNSession.h"
 #include "service/InstanceDataManager.h"
+#include "service/internal/IntCells.h"
 #include "service/internal/ManagerAnswers.h"
 #include "service/internal/QueryRead.h"
 #include "service/internal/SessionCommit.h"
@@ -14,6 +15,7 @@
 #include "service/internal/TableRowBuilder.h"
 #include "service/internal/TransactionScope.h"
 
+#include <climits>
 #include <string>
 
 namespace CorvaneSpace {
@@ -56,7 +58,9 @@ ResultMsg MetaDataManager::getCurrMaxVersionNoFromDB(int& maxVersion, std::strin
     const std::string sql =
         "SELECT \tmax(version) from T_M_EntityModel  where name='" + sqltext::storedNameBody(modelName) + "'; ";
     // A name without versions gives one row holding NULL, which reads as 0.
-    return queryread::readRows(*_pSession, sql, [&maxVersion](const ResultSetI& row) { maxVersion = row.getInt(1); });
+    return queryread::readRecords(*_pSession, sql, [&maxVersion](const ResultSetI& row) {
+        return readIntCell(row, 1, kModelTable, "max(version)", maxVersion);
+    });
 }
 
 ResultMsg MetaDataManager::addEntityModel(MEntityModel& model) {
@@ -65,6 +69,13 @@ ResultMsg MetaDataManager::addEntityModel(MEntityModel& model) {
     }
     if (_pSession == nullptr) {
         return answers::noSession();
+    }
+    // The highest version is read and the next one written under one write
+    // lock: another writer cannot add a version in between, so no number is
+    // handed out twice.
+    TransactionScope scope(_pSession, TransactionScope::Begin::Immediate);
+    if (!scope.isOpen()) {
+        return scope.beginResult();
     }
     // A read that failed has not shown which version is the highest or
     // whether it is locked: the add stops with that failure.
@@ -75,6 +86,9 @@ ResultMsg MetaDataManager::addEntityModel(MEntityModel& model) {
     }
     if (highest < 0) {
         return answers::refused("元模型库版本号异常，为负值");
+    }
+    if (highest == INT_MAX) {
+        return answers::refused("元模型库版本号已达上限，不能继续添加新的数据模型：" + StringHelper::int2String(highest));
     }
     if (highest > 0) {
         MEntityModel stored;
@@ -93,8 +107,18 @@ ResultMsg MetaDataManager::addEntityModel(MEntityModel& model) {
     modelColumns(row, model, model.Version);
     InstanceDataManager writer(_pSession, 0);
     result = commitUnlessRefused(*_pSession, writer.addITableData(row.row(), 1));
+    if (result.code != 0) {
+        return result;
+    }
+    // A row whose ID the record cannot hold is undone with the scope; the
+    // record gets its ID only once the scope is kept.
+    int newId = 0;
+    if (const ResultMsg taken = newRowIdOf(result.msg, newId); taken.code != 0) {
+        return taken;
+    }
+    result = scope.commitWith(result);
     if (result.code == 0) {
-        model.ID = newRowIdOf(result.msg);
+        model.ID = newId;
     }
     return result;
 }
@@ -140,12 +164,27 @@ ResultMsg MetaDataManager::releaseEntityModel(int version, std::string modelName
     if (_pSession == nullptr) {
         return answers::noSession();
     }
-    if (isEntityModelVersionLocked(version, modelName).code == 0) {
+    // Nobody may unlock the version between the check and the release.
+    TransactionScope scope(_pSession, TransactionScope::Begin::Immediate);
+    if (!scope.isOpen()) {
+        return scope.beginResult();
+    }
+    // The lock query answers with the flag alone, so a read that failed
+    // would pass for "not locked"; the release reads the version itself to
+    // return that failure.
+    MEntityModel stored;
+    const ResultMsg read = getEntityModelByVersion(version, modelName, stored);
+    if (read.code != 0) {
+        return read;
+    }
+    if (stored.isVersionLocked == 0) {
         return answers::refused("此版本数据模型未定版，请定版后重新尝试发布!");
     }
-    return setFlag(*_pSession, "isReleased", "1",
-                   {queryCondition("version", "=", version, " and "),
-                    queryCondition("name", "=", "'" + sqltext::storedNameBody(modelName) + "'")});
+    const ResultMsg result =
+        setFlag(*_pSession, "isReleased", "1",
+                {queryCondition("version", "=", version, " and "),
+                 queryCondition("name", "=", "'" + sqltext::storedNameBody(modelName) + "'")});
+    return scope.commitUnlessFailed(result);
 }
 
 ResultMsg MetaDataManager::updateEntityModel(MEntityModel model) {
@@ -154,6 +193,12 @@ ResultMsg MetaDataManager::updateEntityModel(MEntityModel model) {
     }
     if (_pSession == nullptr) {
         return answers::noSession();
+    }
+    // Nobody may lock or change the version between the checks and the
+    // update.
+    TransactionScope scope(_pSession, TransactionScope::Begin::Immediate);
+    if (!scope.isOpen()) {
+        return scope.beginResult();
     }
     MEntityModel stored;
     ResultMsg result = getEntityModelByVersion(model.Version, model.Name, stored);
@@ -186,12 +231,19 @@ ResultMsg MetaDataManager::updateEntityModel(MEntityModel model) {
     TableRowBuilder row(kModelTable);
     modelColumns(row, model, model.Version);
     InstanceDataManager writer(_pSession, 0);
-    return commitUnlessRefused(*_pSession, writer.updateITableData(row.row(), {queryCondition("id", "=", model.ID)}));
+    return scope.commitUnlessFailed(
+        commitUnlessRefused(*_pSession, writer.updateITableData(row.row(), {queryCondition("id", "=", model.ID)})));
 }
 
 ResultMsg MetaDataManager::delEntityModelById(int modelId) {
     if (_pSession == nullptr) {
         return answers::noSession();
+    }
+    // The version's row goes only together with its table definitions, and
+    // nobody may release it between the check and the deletion.
+    TransactionScope scope(_pSession, TransactionScope::Begin::Immediate);
+    if (!scope.isOpen()) {
+        return scope.beginResult();
     }
     MEntityModel stored;
     ResultMsg read = getEntityModelByID(modelId, stored);
@@ -202,11 +254,6 @@ ResultMsg MetaDataManager::delEntityModelById(int modelId) {
         return answers::refused("该版本数据模型已经发布，不允许删除！");
     }
 
-    // The version's row goes only together with its table definitions.
-    TransactionScope scope(_pSession);
-    if (!scope.isOpen()) {
-        return scope.beginResult();
-    }
     InstanceDataManager writer(_pSession, 0);
     ResultMsg result = writer.deleteITableDataById(kModelTable, modelId);
     if (result.code != 0) {
@@ -228,6 +275,11 @@ ResultMsg MetaDataManager::delEntityModelByVersion(int version, std::string mode
     if (_pSession == nullptr) {
         return answers::noSession();
     }
+    // As for the deletion by ID.
+    TransactionScope scope(_pSession, TransactionScope::Begin::Immediate);
+    if (!scope.isOpen()) {
+        return scope.beginResult();
+    }
     MEntityModel stored;
     ResultMsg read = getEntityModelByVersion(version, modelName, stored);
     if (read.code != 0) {
@@ -237,11 +289,6 @@ ResultMsg MetaDataManager::delEntityModelByVersion(int version, std::string mode
         return answers::refused("待删除数据模型已发布，不能删除！");
     }
 
-    // The version's row goes only together with its table definitions.
-    TransactionScope scope(_pSession);
-    if (!scope.isOpen()) {
-        return scope.beginResult();
-    }
     InstanceDataManager writer(_pSession, 0);
     ResultMsg result = writer.deleteITableDataByCondition(
         kModelTable, {queryCondition("version", " = ", version, " AND "),
@@ -258,11 +305,7 @@ ResultMsg MetaDataManager::delEntityModelByVersion(int version, std::string mode
         _pSession->commit();
         return result;
     }
-    result = _pSession->commit();
-    if (result.code != 0) {
-        return result;
-    }
-    return scope.commitWith(result);
+    return scope.commitUnlessFailed(_pSession->commit());
 }
 
 }  // namespace CorvaneSpace

@@ -6,6 +6,7 @@
 #include "connection/ResultSetI.h"
 #include "service/CVNSession.h"
 #include "service/InstanceDataManager.h"
+#include "service/internal/IntCells.h"
 #include "service/internal/ManagerAnswers.h"
 #include "service/internal/QueryRead.h"
 #include "service/internal/SessionCommit.h"
@@ -18,18 +19,9 @@
 namespace CorvaneSpace {
 namespace {
 
-// The linked-table query selects everything but the owner.
-void fillLinkedTable(const ResultSetI& row, MTable& table) {
-    table.ID = row.getInt(1);
-    table.Name = row.getString(2);
-    table.Version = row.getInt(3);
-    table.Description = row.getString(4);
-    table.isDeleted = row.getInt(5);
-    table.addVersion = row.getInt(6);
-    table.delVersion = row.getInt(7);
-    table.DisplayName = row.getString(8);
-    table.innerName = row.getString(9);
-    table.countType = row.getInt(10);
+// The model version ID that a query selected as its first column.
+ResultMsg readModelId(const ResultSetI& row, int& modelId) {
+    return readIntCell(row, 1, "T_M_EntityModel", "ID", modelId);
 }
 
 // Deletes one table definition from one model version: unlinks it and, when
@@ -94,6 +86,12 @@ ResultMsg MetaDataManager::addMTable(MTable table) {
     if (table.addVersion < 1) {
         table.addVersion = table.Version;
     }
+    // The definition and its link stand or fall together, and nobody may
+    // delete the definition or link it between the lookups and the writes.
+    TransactionScope scope(_pSession, TransactionScope::Begin::Immediate);
+    if (!scope.isOpen()) {
+        return scope.beginResult();
+    }
     bool exists = false;
     if (table.ID > 0) {
         // A failed lookup has not shown that the definition is new.
@@ -105,11 +103,6 @@ ResultMsg MetaDataManager::addMTable(MTable table) {
         exists = stored.ID > 0;
     }
 
-    // The definition and its link stand or fall together.
-    TransactionScope scope(_pSession);
-    if (!scope.isOpen()) {
-        return scope.beginResult();
-    }
     int tableId = 0;
     std::string idText;
     if (exists) {
@@ -142,7 +135,10 @@ ResultMsg MetaDataManager::addMTable(MTable table) {
         if (inserted.code != 0) {
             return inserted;
         }
-        tableId = newRowIdOf(inserted.msg);
+        const ResultMsg taken = newRowIdOf(inserted.msg, tableId);
+        if (taken.code != 0) {
+            return taken;
+        }
         if (tableId <= 0) {
             return answers::refused("新增Table未返回ID：" + inserted.msg);
         }
@@ -211,13 +207,26 @@ ResultMsg MetaDataManager::delMTableByIdFromEntityModel(int tableId, int modelId
     if (_pSession == nullptr) {
         return answers::noSession();
     }
+    // Nobody may lock the version or link the definition elsewhere between
+    // the checks and the unlinking. The deletion of the definition itself
+    // waits in the buffer for the session's next commit.
+    TransactionScope scope(_pSession, TransactionScope::Begin::Immediate);
+    if (!scope.isOpen()) {
+        return scope.beginResult();
+    }
     bool failed = false;
-    return deleteTableFromModel(*this, *_pSession, tableId, modelId, &failed);
+    return scope.commitUnlessFailed(deleteTableFromModel(*this, *_pSession, tableId, modelId, &failed));
 }
 
 ResultMsg MetaDataManager::delMTableByEntityModelId(int modelId) {
     if (_pSession == nullptr) {
         return answers::noSession();
+    }
+    // Every unlinking commit and the final one stand or fall together, and
+    // nobody may release the version or change its tables meanwhile.
+    TransactionScope scope(_pSession, TransactionScope::Begin::Immediate);
+    if (!scope.isOpen()) {
+        return scope.beginResult();
     }
     // Without the release flag or the full list of tables the cascade would
     // delete blind or leave definitions behind: a failed read stops it.
@@ -235,11 +244,6 @@ ResultMsg MetaDataManager::delMTableByEntityModelId(int modelId) {
         return read;
     }
 
-    // Every unlinking commit and the final one stand or fall together.
-    TransactionScope scope(_pSession);
-    if (!scope.isOpen()) {
-        return scope.beginResult();
-    }
     for (const MTable& table : tables) {
         bool failed = false;
         const ResultMsg deleted = deleteTableFromModel(*this, *_pSession, table.ID, modelId, &failed);
@@ -247,11 +251,7 @@ ResultMsg MetaDataManager::delMTableByEntityModelId(int modelId) {
             return deleted;  // a refused table is passed over, a failure is not
         }
     }
-    const ResultMsg result = _pSession->commit();
-    if (result.code != 0) {
-        return result;
-    }
-    return scope.commitWith(result);
+    return scope.commitUnlessFailed(_pSession->commit());
 }
 
 ResultMsg MetaDataManager::getMTableById(int tableId, MTable& table) {
@@ -262,7 +262,8 @@ ResultMsg MetaDataManager::getMTableById(int tableId, MTable& table) {
         "SELECT ID,Name,Version,Description,T_M_EntityModelID,isDeleted,addVersion,delVersion, DisplayName, "
         "innerName,countType  from T_M_EntityTable where id = " +
         StringHelper::int2String(tableId) + " ; ";
-    return queryread::readRows(*_pSession, sql, [&table](const ResultSetI& row) { readTableDefinition(row, table); });
+    return queryread::readRecords(*_pSession, sql,
+                                  [&table](const ResultSetI& row) { return readTableDefinition(row, table); });
 }
 
 ResultMsg MetaDataManager::getMTableListByEntityModelId(int modelId, std::list<MTable>& tables) {
@@ -276,11 +277,7 @@ ResultMsg MetaDataManager::getMTableListByEntityModelId(int modelId, std::list<M
         "SELECT ID,Name,Version,Description,T_M_EntityModelID,isDeleted,addVersion,delVersion,DisplayName, "
         "innerName,countType from T_M_EntityTable where T_M_EntityModelID = " +
         id + " and isDeleted=0; ";
-    ResultMsg result = queryread::readRows(*_pSession, ownedSql, [&owned](const ResultSetI& row) {
-        MTable table;
-        readTableDefinition(row, table);
-        owned.push_back(table);
-    });
+    ResultMsg result = queryread::readRecords(*_pSession, ownedSql, queryread::appendingTo(owned, readTableDefinition));
 
     std::list<MTable> linked;
     const std::string linkedSql =
@@ -289,11 +286,8 @@ ResultMsg MetaDataManager::getMTableListByEntityModelId(int modelId, std::list<M
         "and B.t_m_entitymodelID = " +
         id + ";";
     ResultMsg linkedResult;
-    const bool linkedRan = queryread::readRows(*_pSession, linkedSql, linkedResult, [&linked](const ResultSetI& row) {
-        MTable table;
-        fillLinkedTable(row, table);
-        linked.push_back(table);
-    });
+    const bool linkedRan = queryread::readRecords(*_pSession, linkedSql, linkedResult,
+                                                  queryread::appendingTo(linked, readTableDefinitionWithoutOwner));
     // The second read's result stands unless the first one failed: a list
     // missing owned definitions is no success. Without a statement for the
     // second read the result stays that of the first.
@@ -325,8 +319,7 @@ ResultMsg MetaDataManager::getEntityModelIDListTableLinked(int tableId, std::lis
         "select A.ID    from T_M_EntityModel A, t_m_r_modeltable B  where A.ID = B.T_M_EntityModelID and "
         "B.T_M_EntityTableID = " +
         StringHelper::int2String(tableId) + ";";
-    return queryread::readRows(*_pSession, sql,
-                               [&modelIds](const ResultSetI& row) { modelIds.push_back(row.getInt(1)); });
+    return queryread::readRecords(*_pSession, sql, queryread::appendingTo(modelIds, readModelId));
 }
 
 }  // namespace CorvaneSpace

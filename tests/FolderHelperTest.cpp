@@ -2,6 +2,7 @@
 
 #include "platform/FileSystem.h"
 #include "support/ChildProcess.h"
+#include "support/SmallFileSystem.h"
 #include "support/TempWorkDir.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,22 @@ void dropRoot() {
         if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
             ::_exit(1);
         }
+    }
+}
+
+// One copyDir call: its result and what it prints.
+struct CopyCase {
+    const char* source;
+    const char* target;
+    int code;
+    const char* printed;
+};
+
+void expectCopies(const std::vector<CopyCase>& cases) {
+    for (const CopyCase& c : cases) {
+        CaptureStdout();
+        EXPECT_EQ(FolderHelper::copyDir(c.source, c.target), c.code) << c.source << " -> " << c.target;
+        EXPECT_EQ(GetCapturedStdout(), c.printed) << c.source << " -> " << c.target;
     }
 }
 
@@ -322,6 +339,43 @@ TEST_F(FolderHelperTest, CopyDirStopsAtTheFirstFailure) {
     EXPECT_EQ(readWholeFile("cp3/" + name255), "fits");
 }
 
+TEST_F(FolderHelperTest, CopyDirFailsWhenNoTargetFolderStands) {
+    fs::create_directory("empty");
+    makeFile("file", "stays a file");
+    fs::create_directories("src/e");
+    makeFile("dst/e", "stays a file");
+    fs::create_directories("used/e");
+    makeFile("used/e/old", "stays");
+    expectCopies({
+        {"empty", "nowhere\\t", 4, "无法创建目标目录: mkdir nowhere\\t: No such file or directory\n"},
+        {"empty", "file", 4, "无法创建目标目录: mkdir file: File exists\n"},
+        // A sub-folder fails as any failed sub-folder does.
+        {"src", "dst", 2, "无法创建目标目录: mkdir dst\\e: File exists\n"},
+        // Folders that stand already are used as they are.
+        {"src", "used", 0, ""},
+    });
+    EXPECT_FALSE(fs::exists("nowhere"));
+    EXPECT_EQ(readWholeFile("file"), "stays a file");
+    EXPECT_EQ(readWholeFile("dst/e"), "stays a file");
+    EXPECT_EQ(readWholeFile("used/e/old"), "stays");
+}
+
+TEST_F(FolderHelperTest, CopyDirFailsWhenTheFileSystemRunsOutOfInodes) {
+    // Its root folder, the target and four sub-folders take all six inodes.
+    cvntest::SmallFileSystem disk("small", 256 * 1024, 6);
+    if (disk.notPermitted()) {
+        GTEST_SKIP() << disk.failure();
+    }
+    ASSERT_TRUE(disk.mounted()) << disk.failure();
+    for (int i = 1; i <= 6; ++i) {
+        fs::create_directories("src/e" + std::to_string(i));
+    }
+    CaptureStdout();
+    EXPECT_EQ(FolderHelper::copyDir("src", "small\\t"), 2);
+    EXPECT_EQ(GetCapturedStdout(), "无法创建目标目录: mkdir small\\t\\e5: No space left on device\n");
+    EXPECT_EQ(FolderHelper::SubFolderNames("small\\t"), (Names{"e1", "e2", "e3", "e4"}));
+}
+
 // ---------------------------------------------------------------- names holding "\"
 
 // On Linux "\" may stand in a name; joined into a library path it would be a
@@ -381,21 +435,10 @@ TEST_F(FolderHelperForeignNameTest, DelDirLeavesSuchEntriesAndTheirFolder) {
 }
 
 TEST_F(FolderHelperForeignNameTest, CopyDirFailsAndWritesNothingOutsideTheTarget) {
-    struct Case {
-        const char* source;
-        const char* target;
-        int code;
-        const char* line;
-    };
-    const Case cases[] = {
+    expectCopies({
         {"box\\S", "box\\deep\\T", 1, "名称含有\\，无法处理: box\\S 中的 ..\\loot.txt\n"},
         {"box\\S2", "box\\deep\\T2", 2, "名称含有\\，无法处理: box\\S2 中的 ..\\sib\n"},
-    };
-    for (const Case& c : cases) {
-        CaptureStdout();
-        EXPECT_EQ(FolderHelper::copyDir(c.source, c.target), c.code) << c.source;
-        EXPECT_EQ(GetCapturedStdout(), c.line) << c.source;
-    }
+    });
     EXPECT_EQ(FolderHelper::SubFolderNames("box\\deep"), (Names{"R2", "T", "T2"}));
     EXPECT_TRUE(FolderHelper::FilesInFolder("box\\deep").empty());
     EXPECT_TRUE(fs::is_empty("box/deep/T"));

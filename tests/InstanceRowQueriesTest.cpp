@@ -2,6 +2,7 @@
 
 #include "CVNCommonTools/StringHelper.h"
 #include "service/CVNSession.h"
+#include "service/internal/TableRowBuilder.h"
 #include "support/DamagedFile.h"
 #include "support/InstanceDatabaseTest.h"
 #include "support/InstanceRecordsOf.h"
@@ -13,6 +14,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace CorvaneSpace;
@@ -245,4 +247,40 @@ TEST_F(InstanceRowQueriesTest, ARecordCutShortByABlobColumnIsDroppedAndEarlierRo
     ASSERT_EQ(found_.size(), 1u);
     EXPECT_EQ(found_.front().tableName, "Bare_1");
     EXPECT_EQ(describe(found_.front()), "ID(1)=5");
+}
+
+TEST_F(InstanceRowQueriesTest, IntegersAndIdsBeyond32BitsReadBackExactly) {
+    // Written and committed the way an application writes rows.
+    const std::vector<std::pair<std::string, std::string>> written = {
+        {"5000000000", "4294967297"},
+        {"5000000001", "9223372036854775807"},
+        {"5000000002", "-9223372036854775808"},
+        {"5000000003", "-2147483648"},  // inside the range, as today
+    };
+    for (const auto& [id, age] : written) {
+        TableRowBuilder row("Person_1");
+        row.add("ID", 1, id).add("Age_1", 1, age);
+        ASSERT_EQ(instManager_->addITableData(row.row(), 0).code, 0);
+    }
+    const ResultMsg committed = echoed([&] { return instSession_->commit(); });
+    ASSERT_EQ(committed.code, 0) << committed.msg;
+    ASSERT_EQ(runInInstance("select count(*) from Person_1 where ID = 5000000000 and Age_1 = 4294967297;").msg, "1;");
+
+    IOrderClause byId;
+    byId.column = "ID";
+    const std::list<IQueryCondition> big = {condition("ID", " >= ", "5000000000")};
+    std::list<ITableData> cached;
+    ASSERT_EQ(echoed([&] { return instManager_->getITableData("Person_1", big, cached, &byId); }).code, 0);
+    std::list<ITableData> explicitly;
+    ASSERT_EQ(instManager_->getITableData("Person_1", {columnOf("ID", 1), columnOf("Age_1", 1)}, big, explicitly, &byId)
+                  .code,
+              0);
+    ASSERT_EQ(cached.size(), written.size());
+    ASSERT_EQ(explicitly.size(), written.size());
+    auto cachedRow = cached.begin();
+    auto explicitRow = explicitly.begin();
+    for (const auto& [id, age] : written) {
+        EXPECT_EQ(describe(*cachedRow++, {"id", "Age_1"}), "id(1)=" + id + "|Age_1(1)=" + age);
+        EXPECT_EQ(describe(*explicitRow++), "ID(1)=" + id + "|Age_1(1)=" + age);
+    }
 }

@@ -5,11 +5,13 @@
 #include "platform/Clock.h"
 #include "support/ChildProcess.h"
 #include "support/ProcessLogTest.h"
+#include "support/SmallFileSystem.h"
 #include "support/TempWorkDir.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -49,17 +51,32 @@ std::vector<std::string> textsOf(const std::vector<std::string>& lines, const st
 
 std::string ownLogPath(LogManager& manager) { return "DB_Log/" + manager.logFileName(); }
 
-// Names of the files in DB_Log other than the log itself, sorted.
-std::set<std::string> otherFiles(LogManager& manager) {
+// Names of the files in DB_Log, sorted.
+std::set<std::string> logFolderFiles() {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator("DB_Log")) {
-        std::string name = entry.path().filename().string();
-        if (entry.is_regular_file() && name != manager.logFileName()) {
-            names.insert(name);
+        if (entry.is_regular_file()) {
+            names.insert(entry.path().filename().string());
         }
     }
     return names;
 }
+
+// Names of the files in DB_Log other than the log itself, sorted.
+std::set<std::string> otherFiles(LogManager& manager) {
+    std::set<std::string> names = logFolderFiles();
+    names.erase(manager.logFileName());
+    return names;
+}
+
+// Days pass on the library's clock while it lives.
+class LaterDay {
+public:
+    explicit LaterDay(int days) { CorvaneSpace::platform::setClockShift(days * 86400LL); }
+    ~LaterDay() { CorvaneSpace::platform::setClockShift(0); }
+    LaterDay(const LaterDay&) = delete;
+    LaterDay& operator=(const LaterDay&) = delete;
+};
 
 void appendBytes(const std::string& path, std::size_t count) {
     std::ofstream out(path, std::ios::binary | std::ios::app);
@@ -308,6 +325,46 @@ TEST_F(LogManagerTest, BackupKilledMidwayLeavesNoPartOfALogUnderABackupName) {
     EXPECT_EQ(textsOf(cvntest::linesOf(cvntest::readWholeFile(log)), manager.processTag), std::vector<std::string>{kMarker});
 }
 
+TEST_F(LogManagerTest, LineThatMeetsAFullDiskIsLostAndTheNextOneIsWritten) {
+    cvntest::SmallFileSystem disk("DB_Log", 256 * 1024);
+    if (disk.notPermitted()) {
+        GTEST_SKIP() << disk.failure();
+    }
+    ASSERT_TRUE(disk.mounted()) << disk.failure();
+    LogManager manager;
+    const std::string log = ownLogPath(manager);
+    manager.appendMsg("before");
+    ASSERT_TRUE(disk.fill());
+
+    // The lines fill what the file's last block still holds; the first one
+    // that the file does not grow by could not be written at all.
+    const std::string full = "[Msg]:" + std::string(1000, 'x');
+    int tried = 0;
+    for (std::uintmax_t size = 0; size != fs::file_size(log) && tried < 20; ++tried) {
+        size = fs::file_size(log);
+        manager.appendLog(full);
+    }
+    ASSERT_LT(tried, 20) << "the disk never refused a line";
+    disk.makeRoom();
+    manager.appendMsg("after");
+
+    std::vector<std::string> lines = cvntest::linesOf(cvntest::readWholeFile(log));
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(textsOf({lines.front()}, manager.processTag), std::vector<std::string>{"[Msg]:before"});
+    EXPECT_EQ(textsOf({lines.back()}, manager.processTag), std::vector<std::string>{"[Msg]:after"});
+    // Between them the whole lines that fitted, and at most the start of the
+    // line that did not.
+    int whole = 0;
+    for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+        if (i + 2 == lines.size() && lines[i].find(full) == std::string::npos) {
+            continue;
+        }
+        EXPECT_EQ(textsOf({lines[i]}, manager.processTag), std::vector<std::string>{full}) << "line " << i;
+        ++whole;
+    }
+    EXPECT_LT(whole, tried);
+}
+
 TEST_F(LogManagerTest, CleaningDeletesOldFilesOfItsFolderOnlyAboveThirtyFiles) {
     LogManager manager;  // makes the log of today: the first file of the folder
     const std::string kept = "db_log" + StringHelper::dateTo(-2) + ".log";
@@ -341,6 +398,42 @@ TEST_F(LogManagerTest, CleaningDeletesOldFilesOfItsFolderOnlyAboveThirtyFiles) {
     EXPECT_TRUE(fs::is_directory("DB_Log/db_log19990101"));
     EXPECT_TRUE(fs::exists("db_log19990101.log"));
     EXPECT_TRUE(fs::exists("victim.txt"));
+}
+
+TEST_F(LogManagerTest, CleaningNeverDeletesTheFileItsManagerHasOpen) {
+    LogManager manager;
+    const std::string opened = manager.logFileName();
+    const std::string openedPath = "DB_Log/" + opened;
+    const LaterDay later(9);
+    ASSERT_NE(manager.logFileName(), opened);
+    const std::string kept = "db_log" + StringHelper::dateTo(-2) + ".log";
+    const std::string old = "db_log" + StringHelper::dateTo(-3);
+    // With the open file 31 files: it counts, so the cleaning runs.
+    auto addOldFiles = [&old](int count) {
+        for (int i = 0; i < count; ++i) {
+            ASSERT_TRUE(cvntest::writeWholeFile("DB_Log/" + old + "_" + std::to_string(i) + ".log", "old"));
+        }
+    };
+    addOldFiles(28);
+    ASSERT_TRUE(cvntest::writeWholeFile("DB_Log/" + kept, "kept"));
+    // A backup of the open file carries its date and is another file.
+    const std::string backup = opened.substr(0, 14) + "_123.log";
+    ASSERT_TRUE(cvntest::writeWholeFile("DB_Log/" + backup, "backup"));
+    EXPECT_EQ(manager.cleanLogFolder(), 0);
+    EXPECT_EQ(logFolderFiles(), (std::set<std::string>{opened, kept}));
+    manager.appendMsg("still written");
+
+    // It is the file, not its name, that is spared: moved to another name
+    // it stays, and what now stands under its old name goes.
+    const std::string moved = opened.substr(0, 14) + "_moved.log";
+    fs::rename(openedPath, "DB_Log/" + moved);
+    ASSERT_TRUE(cvntest::writeWholeFile(openedPath, "another file"));
+    addOldFiles(28);
+    EXPECT_EQ(manager.cleanLogFolder(), 0);
+    EXPECT_EQ(logFolderFiles(), (std::set<std::string>{moved, kept}));
+    manager.appendMsg("written after the move");
+    EXPECT_EQ(textsOf(cvntest::linesOf(cvntest::readWholeFile("DB_Log/" + moved)), manager.processTag),
+              (std::vector<std::string>{"[Msg]:still written", "[Msg]:written after the move"}));
 }
 
 class LogManagerModeTwoTest : public cvntest::FreshProcessLogTest {};

@@ -1,9 +1,11 @@
 #include "CVNCommonTools/Logger.h"
 
 #include "support/ProcessLogTest.h"
+#include "support/SmallFileSystem.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -15,7 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
 
 // The working folder in which the process started and the library loaded.
 const fs::path loadFolder = fs::current_path();
@@ -187,6 +188,46 @@ TEST_F(LoggerTest, EveryLineIsInTheFileInOrderAsSoonAsTheCallReturns) {
         }
         EXPECT_EQ(messagesOf(builtInLog()), expected) << "after " << call.text.substr(0, 20);
     }
+}
+
+TEST_F(LoggerTest, LineThatMeetsAFullDiskIsLostAndTheNextOneIsWritten) {
+    cvntest::SmallFileSystem disk("log", 256 * 1024);
+    if (disk.notPermitted()) {
+        GTEST_SKIP() << disk.failure();
+    }
+    ASSERT_TRUE(disk.mounted()) << disk.failure();
+    std::shared_ptr<Logger> logger = Logger::getInstance();
+    logger->log(Info, std::string("before"));
+    const std::string file = "log/" + onlyLogFile();
+    ASSERT_TRUE(disk.fill());
+
+    // The lines fill what the file's last block still holds; the first one
+    // that the file does not grow by could not be written at all.
+    const std::string full(1000, 'x');
+    int tried = 0;
+    for (std::uintmax_t size = 0; size != fs::file_size(file) && tried < 20; ++tried) {
+        size = fs::file_size(file);
+        logger->log(Info, full);
+    }
+    ASSERT_LT(tried, 20) << "the disk never refused a line";
+    disk.makeRoom();
+    logger->log(Error, std::string("after"));
+
+    std::vector<std::string> lines = cvntest::linesOf(cvntest::readWholeFile(file));
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(messagesOf(lines.front() + "\n"), std::vector<std::string>{"before"});
+    EXPECT_EQ(messagesOf(lines.back() + "\n"), std::vector<std::string>{"after"});
+    // Between them the whole lines that fitted, and at most the start of the
+    // line that did not.
+    int whole = 0;
+    for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+        if (i + 2 == lines.size() && lines[i].find(full) == std::string::npos) {
+            continue;
+        }
+        EXPECT_EQ(messagesOf(lines[i] + "\n"), std::vector<std::string>{full}) << "line " << i;
+        ++whole;
+    }
+    EXPECT_LT(whole, tried);
 }
 
 TEST_F(LoggerTest, ConfigurationFileWithASizeLimitStillRollsTheFile) {

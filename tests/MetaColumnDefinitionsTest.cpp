@@ -228,6 +228,35 @@ TEST_F(MetaColumnDefinitionsTest, DeleteIsRefusedWithoutAppendingAnything) {
     EXPECT_EQ(pendingText(), "UPDATE  T_M_NormalColumn  SET delVersion=2  where id=" + num(column) + ";");
 }
 
+TEST_F(MetaColumnDefinitionsTest, DeleteStopsAtAReadThatFailed) {
+    const int model = rows().addModel("M", 2);
+    const int table = rows().addOwnedTable(model, "T");
+    const int column = addId(columnOf("C", 1, table));
+    struct Case {
+        std::string breakIt;  // makes one of its three reads fail; undone with restore
+        std::string restore;
+        std::string msg;
+    };
+    const std::vector<Case> cases = {
+        {"alter table T_M_NormalColumn rename column interfaceAttrType to Other;",
+         "alter table T_M_NormalColumn rename column Other to interfaceAttrType;",
+         "no such column: interfaceAttrType"},
+        {"alter table T_M_EntityTable rename column countType to Other;",
+         "alter table T_M_EntityTable rename column Other to countType;", "no such column: countType"},
+        {"alter table T_M_EntityModel rename column DisplayName to Other;",
+         "alter table T_M_EntityModel rename column Other to DisplayName;", "no such column: DisplayName"},
+    };
+    for (const Case& c : cases) {
+        mustRun(c.breakIt);
+        const ResultMsg r = manager_->delMNormalColumnById(column, model);
+        EXPECT_EQ(r.code, 1) << c.msg;
+        EXPECT_EQ(r.msg, c.msg) << "not a missing row";
+        EXPECT_EQ(pendingText(), "") << c.msg;
+        mustRun(c.restore);
+    }
+    EXPECT_EQ(select("select delVersion from T_M_NormalColumn;"), "0;");
+}
+
 TEST_F(MetaColumnDefinitionsTest, AColumnBelongsToTheVersionsFromItsAddVersionUntilItsDeletion) {
     const int v1 = rows().addModel("M", 1);
     const int v2 = rows().addModel("M", 2);

@@ -2,9 +2,11 @@
 
 #include "CVNCommonTools/StringHelper.h"
 #include "service/CVNSession.h"
+#include "support/LibraryWriter.h"
 #include "support/MetaLibraryTest.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <functional>
@@ -134,6 +136,51 @@ TEST_F(MetaFoldersTest, PlacingATableNeedsBothRowsAndAllowsTwoLinksOfOnePair) {
     const ResultMsg again = echoed([&] { return manager_->removeMTableFromMFolder(table, folder); });
     EXPECT_EQ(again.code, 0);
     EXPECT_EQ(again.msg, "");
+}
+
+TEST_F(MetaFoldersTest, PlacingStopsAtAReadThatFailed) {
+    const int table = rows().addOwnedTable(1, "T");
+    const int folder = addFolder(folderOf("F", 1));
+    struct Case {
+        std::string breakIt;  // makes one read fail; undone with restore
+        std::string restore;
+        std::string msg;
+    };
+    const std::vector<Case> cases = {
+        {"alter table T_M_EntityTable rename column countType to Other;",
+         "alter table T_M_EntityTable rename column Other to countType;", "no such column: countType"},
+        {"alter table T_M_Folder rename column T_M_EntityModelID to Other;",
+         "alter table T_M_Folder rename column Other to T_M_EntityModelID;", "no such column: T_M_EntityModelID"},
+    };
+    for (const Case& c : cases) {
+        mustRun(c.breakIt);
+        const ResultMsg r = echoed([&] { return manager_->addMTableToMFolder(table, folder); });
+        EXPECT_EQ(r.code, 1) << c.msg;
+        EXPECT_EQ(r.msg, c.msg) << "not a missing row";
+        EXPECT_EQ(echo_, "") << c.msg;
+        EXPECT_EQ(pendingText(), "") << c.msg;
+        mustRun(c.restore);
+    }
+    EXPECT_EQ(links(), "");
+}
+
+// A second writer deletes the folder while the placement writes its link:
+// it finds the library locked, so the link never points at a folder gone.
+TEST_F(MetaFoldersTest, NoTableIsPlacedInAFolderDeletedAfterTheCheck) {
+    const int table = rows().addOwnedTable(1, "T");
+    const int folder = addFolder(folderOf("F", 1));
+    cvntest::TwoWriters writers;
+    ASSERT_TRUE(writers.isOpen());
+    ResultMsg deleted;
+    const ResultMsg placed = echoed([&] {
+        return writers.interleave([&](MetaDataManager& m) { return m.addMTableToMFolder(table, folder); },
+                                  "insert into T_M_R_FolderTable",
+                                  [&](MetaDataManager& m) { return m.delMFolder(folder); }, deleted);
+    });
+    EXPECT_EQ(placed.code, 0) << placed.msg;
+    EXPECT_EQ(deleted.code, SQLITE_BUSY) << deleted.msg;
+    EXPECT_EQ(select("select count(*) from T_M_Folder;"), "1;");
+    EXPECT_EQ(links(), num(table) + ";" + num(folder) + ";");
 }
 
 TEST_F(MetaFoldersTest, DeletingAFolderTakesItsOwnLinksInOneCommitAndLeavesSubFolders) {

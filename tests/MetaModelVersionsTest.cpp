@@ -1,11 +1,16 @@
 #include "service/MetaDataManager.h"
 
 #include "CVNCommonTools/StringHelper.h"
+#include "connection/ConnectionI.h"
 #include "service/CVNSession.h"
+#include "support/ChildProcess.h"
 #include "support/DamagedFile.h"
+#include "support/LibraryWriter.h"
 #include "support/MetaLibraryTest.h"
+#include "support/StatementHook.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <functional>
 #include <memory>
@@ -23,6 +28,18 @@ MEntityModel modelNamed(const std::string& name, int type = 0) {
     return model;
 }
 
+// The batch of addEntityModel for a version of abc.
+std::string addedVersionText(int version) {
+    return "insert into T_M_EntityModel(ID,Name,Version,Type,Description,isVersionLocked,isDeleted,isReleased,"
+           "DisplayName) values(NULL,'abc'," +
+           std::to_string(version) +
+           ",'0','',0,0,0,'');select distinct last_insert_rowid() as rowid from T_M_EntityModel;\n";
+}
+
+// The read by which addEntityModel learns whether the highest version is
+// locked: the last read before its write.
+const char* const kHighestVersionRead = "from T_M_EntityModel where Version = ";
+
 }  // namespace
 
 class MetaModelVersionsTest : public cvntest::MetaLibraryTest {
@@ -36,6 +53,17 @@ protected:
 
     ResultMsg lock(int id) {
         return echoed([&] { return manager_->lockEntityModelVersion(id); });
+    }
+
+    // Adds mine on the first writer; the second one adds theirs between the
+    // first one's reads and its write. echo_ keeps what both printed.
+    ResultMsg addTogether(cvntest::TwoWriters& writers, MEntityModel& mine, MEntityModel& theirs,
+                          ResultMsg& theirResult) {
+        return echoed([&] {
+            return writers.interleave([&](MetaDataManager& m) { return m.addEntityModel(mine); },
+                                      kHighestVersionRead,
+                                      [&](MetaDataManager& m) { return m.addEntityModel(theirs); }, theirResult);
+        });
     }
 
     // A table definition owned by and linked to a model version; its ID.
@@ -304,6 +332,7 @@ TEST_F(MetaModelVersionsTest, WritersStopAtAReadThatFailed) {
         [&] { return manager_->delEntityModelById(id); },
         [&] { return manager_->delEntityModelByVersion(1, "abc"); },
         [&] { return manager_->delMTableByEntityModelId(id); },
+        [&] { return manager_->releaseEntityModel(1, "abc"); },
     };
     for (std::size_t i = 0; i < writers.size(); ++i) {
         const ResultMsg r = echoed(writers[i]);
@@ -346,6 +375,171 @@ TEST_F(MetaModelVersionsTest, NoVersionIsAddedOnADamagedLibrary) {
     EXPECT_EQ(printed, "");
     EXPECT_EQ(cvntest::commitQuietly(damaged.get(), "select count(*) from T_M_EntityModel where ID > 302;").msg,
               "0;");
+}
+
+TEST_F(MetaModelVersionsTest, ASecondWriterCannotAddAVersionBetweenTheReadsAndTheWriteOfTheFirst) {
+    ASSERT_EQ(lock(add(modelNamed("abc"))).code, 0);
+    cvntest::TwoWriters writers;
+    ASSERT_TRUE(writers.isOpen());
+
+    MEntityModel mine = modelNamed("abc");
+    MEntityModel theirs = modelNamed("abc");
+    ResultMsg theirResult;
+    const ResultMsg myResult = addTogether(writers, mine, theirs, theirResult);
+    EXPECT_EQ(myResult.code, 0) << myResult.msg;
+    EXPECT_EQ(myResult.msg, "2;");
+    EXPECT_EQ(mine.Version, 2);
+    EXPECT_EQ(mine.ID, 2);
+    EXPECT_EQ(theirResult.code, SQLITE_BUSY) << theirResult.msg;
+    EXPECT_EQ(theirResult.msg, "database is locked");
+    EXPECT_EQ(theirs.ID, 0);
+    EXPECT_EQ(echo_, addedVersionText(2)) << "the second writer ran nothing";
+    EXPECT_EQ(select("select Version from T_M_EntityModel order by ID;"), "1;2;");
+
+    // Once the first has committed, the second acts on what it wrote.
+    MetaDataManager& second = writers.second().manager();
+    ResultMsg r = echoed([&] { return second.addEntityModel(theirs); });
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.msg, "最大版本号对应数据模型，未定版。不能继续添加新的数据模型。");
+    ASSERT_EQ(lock(mine.ID).code, 0);
+    r = echoed([&] { return second.addEntityModel(theirs); });
+    EXPECT_EQ(r.msg, "3;");
+    EXPECT_EQ(theirs.Version, 3);
+    EXPECT_EQ(select("select Version from T_M_EntityModel order by ID;"), "1;2;3;");
+}
+
+// Each writer decides from a read; a change that a second writer made
+// between that read and the first one's write would leave the first acting
+// on a state that no longer holds. The second one's call therefore runs as
+// the first one's write starts, and finds the library locked.
+TEST_F(MetaModelVersionsTest, NoWriterActsOnAVersionChangedAfterItsRead) {
+    cvntest::TwoWriters writers;
+    ASSERT_TRUE(writers.isOpen());
+    int id = 0;
+    struct Case {
+        const char* what;
+        int locked;  // version 1 of abc before
+        cvntest::TwoWriters::Call first;
+        std::string firstWrite;
+        cvntest::TwoWriters::Call second;
+        std::string after;  // isVersionLocked, isReleased, Description of the versions
+    };
+    const std::vector<Case> cases = {
+        {"release, while the version is unlocked", 1,
+         [](MetaDataManager& m) { return m.releaseEntityModel(1, "abc"); }, "SET isReleased=1",
+         [&](MetaDataManager& m) { return m.unlockEntityModelVersion(id); }, "1;1;;"},
+        {"update, while the version is locked", 0,
+         [&](MetaDataManager& m) {
+             MEntityModel changed = modelNamed("abc");
+             changed.ID = id;
+             changed.Version = 1;
+             changed.Description = "new";
+             return m.updateEntityModel(changed);
+         },
+         "SET Name='abc'", [&](MetaDataManager& m) { return m.lockEntityModelVersion(id); }, "0;0;new;"},
+        {"deletion, while the version is released", 1,
+         [](MetaDataManager& m) { return m.delEntityModelByVersion(1, "abc"); }, "T_M_EntityModel where ID = ",
+         [](MetaDataManager& m) { return m.releaseEntityModel(1, "abc"); }, ""},
+    };
+    for (const Case& c : cases) {
+        mustRun("delete from T_M_EntityModel;");
+        id = rows().addModel("abc", 1, c.locked);
+        ResultMsg secondResult;
+        const ResultMsg firstResult =
+            echoed([&] { return writers.interleave(c.first, c.firstWrite, c.second, secondResult); });
+        EXPECT_EQ(firstResult.code, 0) << c.what << ": " << firstResult.msg;
+        EXPECT_EQ(secondResult.code, SQLITE_BUSY) << c.what << ": " << secondResult.msg;
+        EXPECT_EQ(select("select isVersionLocked, isReleased, Description from T_M_EntityModel;"), c.after) << c.what;
+    }
+}
+
+// A caller may call a writer inside a transaction of its own, begun plainly
+// and holding only what it read. The writer's scope is then a savepoint of
+// that transaction, which cannot take the write lock in advance; SQLite still
+// lets no second writer commit into what the first has read.
+TEST_F(MetaModelVersionsTest, InsideACallersPlainTransactionASecondWriterCannotAddAVersionEither) {
+    ASSERT_EQ(lock(add(modelNamed("abc"))).code, 0);
+    cvntest::TwoWriters writers;
+    ASSERT_TRUE(writers.isOpen());
+    ConnectionI* connection = writers.first().session().getPConnection();
+    ASSERT_EQ(connection->beginTransaction().code, 0);
+    MEntityModel seen;
+    ASSERT_EQ(writers.first().manager().getEntityModelByID(1, seen).code, 0);
+
+    MEntityModel mine = modelNamed("abc");
+    MEntityModel theirs = modelNamed("abc");
+    ResultMsg theirResult;
+    const ResultMsg myResult = addTogether(writers, mine, theirs, theirResult);
+    EXPECT_EQ(theirResult.code, SQLITE_BUSY) << theirResult.msg;
+    EXPECT_EQ(myResult.code, 0) << myResult.msg;
+    EXPECT_EQ(mine.Version, 2);
+    EXPECT_EQ(select("select Version from T_M_EntityModel order by ID;"), "1;") << "not committed yet";
+    EXPECT_EQ(connection->commit().code, 0);
+    EXPECT_EQ(select("select Version from T_M_EntityModel order by ID;"), "1;2;");
+}
+
+// The same with the second writer in a process of its own, which waits for
+// the first one's commit and then numbers its version after it.
+TEST_F(MetaModelVersionsTest, AWriterInAnotherProcessWaitsAndNumbersItsVersionAfterTheFirst) {
+    ASSERT_EQ(lock(add(modelNamed("abc"))).code, 0);
+    // Messages: 'g' go (the first writer has read), 'w' waiting (the second
+    // found the library locked), 'c' committed (the first is done).
+    cvntest::StartedChild child([](cvntest::ProcessLink& parent) {
+        cvntest::StatementHook hook;
+        cvntest::LibraryWriter second(hook);
+        if (!second.isOpen()) {
+            return 1;
+        }
+        // Busy: tell the first writer once and wait for its commit.
+        int waits = 0;
+        struct Waiting {
+            cvntest::ProcessLink* parent;
+            int* waits;
+        } waiting{&parent, &waits};
+        sqlite3_busy_handler(
+            second.connection(),
+            [](void* context, int) {
+                auto* w = static_cast<Waiting*>(context);
+                if ((*w->waits)++ > 0) {
+                    return 0;
+                }
+                return w->parent->send('w') && w->parent->receive() == 'c' ? 1 : 0;
+            },
+            &waiting);
+        if (parent.receive() != 'g') {
+            return 2;
+        }
+        MEntityModel theirs = modelNamed("abc");
+        std::string printed;
+        const ResultMsg r = cvntest::capturingStdout([&] { return second.manager().addEntityModel(theirs); }, printed);
+        if (waits != 1) {
+            return 3;  // it did not wait for the first writer
+        }
+        if (r.code != 0 || theirs.Version != 3 || printed != addedVersionText(3)) {
+            return 4;
+        }
+        return 0;
+    });
+
+    cvntest::StatementHook hook;
+    cvntest::LibraryWriter first(hook);
+    ASSERT_TRUE(first.isOpen());
+    char heard = '\0';
+    hook.onceBefore(kHighestVersionRead, [&] {
+        child.link().send('g');
+        heard = child.link().receive();
+    });
+    MEntityModel mine = modelNamed("abc");
+    const ResultMsg myResult = echoed([&] { return first.manager().addEntityModel(mine); });
+    EXPECT_EQ(heard, 'w') << "the second writer did not find the library locked";
+    EXPECT_EQ(myResult.code, 0) << myResult.msg;
+    EXPECT_EQ(mine.Version, 2);
+    EXPECT_EQ(echo_, addedVersionText(2));
+    // Locked, so the waiting writer may follow it.
+    EXPECT_EQ(echoed([&] { return first.manager().lockEntityModelVersion(mine.ID); }).code, 0);
+    child.link().send('c');
+    EXPECT_EQ(child.wait(), 0) << "1 no session, 2 no go, 3 no wait, 4 not version 3";
+    EXPECT_EQ(select("select Version from T_M_EntityModel order by ID;"), "1;2;3;");
 }
 
 TEST_F(MetaModelVersionsTest, DeletingAVersionTakesItsDefinitionsAlong) {

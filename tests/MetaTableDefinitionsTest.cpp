@@ -2,9 +2,11 @@
 
 #include "CVNCommonTools/StringHelper.h"
 #include "service/CVNSession.h"
+#include "support/LibraryWriter.h"
 #include "support/MetaLibraryTest.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <functional>
@@ -365,6 +367,52 @@ TEST_F(MetaTableDefinitionsTest, WritersStopAtAReadThatFailed) {
                          "select group_concat(Name) from T_M_EntityTable;"),
                   "1;1;a;")
             << c.msg;
+    }
+}
+
+// A second writer's change between a writer's checks and its write would
+// leave the first acting on a state that no longer holds; it runs as the
+// first one's write starts, and finds the library locked.
+TEST_F(MetaTableDefinitionsTest, NoWriterActsOnADefinitionChangedAfterItsRead) {
+    cvntest::TwoWriters writers;
+    ASSERT_TRUE(writers.isOpen());
+    MTable again = definition("b", 1, 3);
+    again.ID = 1;
+    struct Case {
+        const char* what;
+        cvntest::TwoWriters::Call first;
+        std::string firstWrite;
+        cvntest::TwoWriters::Call second;
+        std::string after;  // links, definitions, lock of the version
+    };
+    const std::vector<Case> cases = {
+        {"update of a definition, while it is deleted", [&](MetaDataManager& m) { return m.addMTable(again); },
+         "UPDATE  T_M_EntityTable",
+         [](MetaDataManager& m) {
+             const ResultMsg r = m.delMTableByIdFromEntityModel(1, 3);
+             return r.code != 0 ? r : m.getPSession()->commit();
+         },
+         "1;b;0;"},
+        {"unlinking from a version, while the version is locked",
+         [](MetaDataManager& m) {
+             const ResultMsg r = m.delMTableByIdFromEntityModel(1, 3);
+             m.getPSession()->commit();  // the deletion of the definition
+             return r;
+         },
+         "delete from t_m_r_modeltable", [](MetaDataManager& m) { return m.lockEntityModelVersion(3); }, "0;;0;"},
+    };
+    for (const Case& c : cases) {
+        mustRun("delete from T_M_EntityModel; delete from T_M_EntityTable; delete from T_M_R_ModelTable;" +
+                modelRow(3) + tableRow(1, "a", 3) + linkRow(3, 1));
+        ResultMsg secondResult;
+        const ResultMsg firstResult =
+            echoed([&] { return writers.interleave(c.first, c.firstWrite, c.second, secondResult); });
+        EXPECT_EQ(firstResult.code, 0) << c.what << ": " << firstResult.msg;
+        EXPECT_EQ(secondResult.code, SQLITE_BUSY) << c.what << ": " << secondResult.msg;
+        EXPECT_EQ(select("select count(*) from T_M_R_ModelTable; select group_concat(Name) from T_M_EntityTable;"
+                         "select ifnull(isVersionLocked, 0) from T_M_EntityModel;"),
+                  c.after)
+            << c.what;
     }
 }
 

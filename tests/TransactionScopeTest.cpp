@@ -1,8 +1,11 @@
 #include "service/internal/TransactionScope.h"
 
+#include "support/LibraryWriter.h"
 #include "support/SessionTest.h"
+#include "support/StatementHook.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace CorvaneSpace;
 
@@ -31,6 +34,40 @@ TEST_F(TransactionScopeTest, CommitsInsideTheScopeStandOrFallTogether) {
         EXPECT_EQ(scope.commit().code, 1);  // nothing open any more
     }
     EXPECT_EQ(run("select a from t order by a;").msg, "1;3;");
+}
+
+TEST_F(TransactionScopeTest, AnImmediateScopeHoldsTheWriteLockFromItsStart) {
+    cvntest::StatementHook hook;
+    cvntest::LibraryWriter other(hook, "scope.db");
+    ASSERT_TRUE(other.isOpen());
+    other.failWhenBusy();
+    const auto otherWrites = [&other] {
+        return cvntest::commitQuietly(&other.session(), "insert into t values(9);").code;
+    };
+    {
+        TransactionScope plain(session_);
+        ASSERT_TRUE(plain.isOpen());
+        EXPECT_EQ(otherWrites(), 0) << "a plain scope locks nothing before its first statement";
+    }
+    {
+        TransactionScope scope(session_, TransactionScope::Begin::Immediate);
+        ASSERT_TRUE(scope.isOpen());
+        EXPECT_EQ(otherWrites(), SQLITE_BUSY);
+        TransactionScope theirs(&other.session(), TransactionScope::Begin::Immediate);
+        EXPECT_FALSE(theirs.isOpen());
+        EXPECT_EQ(theirs.beginResult().code, SQLITE_BUSY);
+        EXPECT_EQ(theirs.beginResult().msg, "database is locked");
+        {
+            // Inside it, an immediate scope is a savepoint like any other.
+            TransactionScope inner(session_, TransactionScope::Begin::Immediate);
+            ASSERT_TRUE(inner.isOpen());
+            EXPECT_EQ(run("insert into t values(1);").code, 0);
+        }
+        EXPECT_EQ(run("insert into t values(2);").code, 0);
+        EXPECT_EQ(scope.commit().code, 0);
+    }
+    EXPECT_EQ(otherWrites(), 0);
+    EXPECT_EQ(run("select a from t order by a;").msg, "2;9;9;");
 }
 
 TEST_F(TransactionScopeTest, NoSessionOpensNoScope) {

@@ -22,8 +22,23 @@ void walkRows(ResultSetI& rows, ResultMsg& result, const std::function<bool(cons
     }
 }
 
-bool readRowsWhile(CVNSession& session, const std::string& sql, ResultMsg& result,
-                   const std::function<bool(const ResultSetI&)>& onRow) {
+void walkRecords(ResultSetI& rows, ResultMsg& result, const std::function<ResultMsg(const ResultSetI&)>& onRow) {
+    ResultMsg refused;
+    walkRows(rows, result, [&](const ResultSetI& row) {
+        refused = onRow(row);
+        return refused.code == 0;
+    });
+    if (refused.code != 0) {
+        result = std::move(refused);
+    }
+}
+
+namespace {
+
+// Runs sql on a statement of its own and hands its result set, when one
+// came, to walk; returns and sets result as readRowsWhile.
+bool runQuery(CVNSession& session, const std::string& sql, ResultMsg& result,
+              const std::function<void(ResultSetI&)>& walk) {
     SessionStatement statement(session);
     if (!statement.isOpen()) {
         return false;
@@ -32,10 +47,17 @@ bool readRowsWhile(CVNSession& session, const std::string& sql, ResultMsg& resul
     ResultSetI* rows = nullptr;
     result = statement->executeQuery(rows);
     if (rows != nullptr) {
-        walkRows(*rows, result, onRow);
+        walk(*rows);
         statement->releaseResultSet(rows);
     }
     return true;
+}
+
+}  // namespace
+
+bool readRowsWhile(CVNSession& session, const std::string& sql, ResultMsg& result,
+                   const std::function<bool(const ResultSetI&)>& onRow) {
+    return runQuery(session, sql, result, [&](ResultSetI& rows) { walkRows(rows, result, onRow); });
 }
 
 bool readRows(CVNSession& session, const std::string& sql, ResultMsg& result,
@@ -49,6 +71,18 @@ bool readRows(CVNSession& session, const std::string& sql, ResultMsg& result,
 ResultMsg readRows(CVNSession& session, const std::string& sql, const std::function<void(const ResultSetI&)>& onRow) {
     ResultMsg result;
     readRows(session, sql, result, onRow);
+    return result;
+}
+
+bool readRecords(CVNSession& session, const std::string& sql, ResultMsg& result,
+                 const std::function<ResultMsg(const ResultSetI&)>& onRow) {
+    return runQuery(session, sql, result, [&](ResultSetI& rows) { walkRecords(rows, result, onRow); });
+}
+
+ResultMsg readRecords(CVNSession& session, const std::string& sql,
+                      const std::function<ResultMsg(const ResultSetI&)>& onRow) {
+    ResultMsg result;
+    readRecords(session, sql, result, onRow);
     return result;
 }
 

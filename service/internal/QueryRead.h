@@ -4,7 +4,9 @@
 #include "CVNCommonTools/ResultMsg.h"
 
 #include <functional>
+#include <list>
 #include <string>
+#include <utility>
 
 namespace CorvaneSpace {
 
@@ -31,6 +33,12 @@ namespace queryread {
 // here.
 void walkRows(ResultSetI& rows, ResultMsg& result, const std::function<bool(const ResultSetI&)>& onRow);
 
+// The same for readers that map each row into a record and may find a row
+// they cannot take (a stored integer beyond the range of an int field):
+// onRow answers each row, and an answer with a code other than 0 stops the
+// walk and becomes result, as a failure of the rows would.
+void walkRecords(ResultSetI& rows, ResultMsg& result, const std::function<ResultMsg(const ResultSetI&)>& onRow);
+
 // Hands rows to onRow for as long as it returns true. With no statement it
 // returns false and leaves result as it was; otherwise result is the
 // query's and it returns true.
@@ -44,6 +52,31 @@ bool readRows(CVNSession& session, const std::string& sql, ResultMsg& result,
 // Hands every row to onRow and returns the query's result, or code 0 with
 // an empty message when there was no statement.
 ResultMsg readRows(CVNSession& session, const std::string& sql, const std::function<void(const ResultSetI&)>& onRow);
+
+// Hands rows to onRow until one is answered with a failure (walkRecords);
+// returns and sets result as readRowsWhile.
+bool readRecords(CVNSession& session, const std::string& sql, ResultMsg& result,
+                 const std::function<ResultMsg(const ResultSetI&)>& onRow);
+
+// The same, returning the read's result (code 0 with an empty message when
+// there was no statement).
+ResultMsg readRecords(CVNSession& session, const std::string& sql,
+                      const std::function<ResultMsg(const ResultSetI&)>& onRow);
+
+// An onRow for readRecords that appends one record per row to records,
+// filled by fill(row, record), which answers as onRow does; a record whose
+// row failed is not appended.
+template <typename Record, typename Fill>
+std::function<ResultMsg(const ResultSetI&)> appendingTo(std::list<Record>& records, Fill fill) {
+    return [&records, fill](const ResultSetI& row) {
+        Record record{};
+        ResultMsg read = fill(row, record);
+        if (read.code == 0) {
+            records.push_back(std::move(record));
+        }
+        return read;
+    };
+}
 
 }  // namespace queryread
 }  // namespace CorvaneSpace

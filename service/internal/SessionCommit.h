@@ -17,8 +17,12 @@ ResultMsg commitUnlessRefused(CVNSession& session, const ResultMsg& rendered);
 
 // The ID a commit reports for the row-ID query that ended its batch: the
 // last value of its message (values selected by statements that were
-// pending before come first). 0 when the message holds none.
-int newRowIdOf(const std::string& commitMessage);
+// pending before come first), read as StringHelper::string2int reads it; 0
+// when the message holds none. An ID beyond the range of int fits no int
+// field, and any other number would name another row: then the answer is
+// code 1 with a message naming the ID, and id is left as it was. Otherwise
+// the answer is code 0 with an empty message.
+ResultMsg newRowIdOf(const std::string& commitMessage, int& id);
 
 }  // namespace CorvaneSpace
 

@@ -5,14 +5,14 @@
 
 namespace CorvaneSpace {
 
-TransactionScope::TransactionScope(CVNSession* session) : _session(session) {
+TransactionScope::TransactionScope(CVNSession* session, Begin begin) : _session(session) {
     ConnectionI* connection = _session != nullptr ? _session->getPConnection() : nullptr;
     if (connection == nullptr) {
         _begun.code = 1;
         _begun.msg = _session == nullptr ? "_pSession = NULL !" : "_pConn = NULL !";
         return;
     }
-    _begun = connection->beginTransaction();
+    _begun = begin == Begin::Immediate ? connection->beginImmediateTransaction() : connection->beginTransaction();
     _open = _begun.code == 0;
 }
 
@@ -37,6 +37,14 @@ ResultMsg TransactionScope::commit() {
 ResultMsg TransactionScope::commitWith(const ResultMsg& result) {
     const ResultMsg kept = commit();
     return kept.code != 0 ? kept : result;
+}
+
+ResultMsg TransactionScope::commitUnlessFailed(const ResultMsg& result) {
+    if (result.code != 0) {
+        rollback();
+        return result;
+    }
+    return commitWith(result);
 }
 
 void TransactionScope::rollback() {

@@ -18,9 +18,18 @@ class CVNSession;
 //   if (!scope.isOpen()) return scope.beginResult();
 //   ... inner commits, returning on the first failure ...
 //   return scope.commit();  // or scope.commitWith(lastInnerResult)
+//
+// A writer that decides from what it reads opens its scope with
+// Begin::Immediate before its first read: the scope then holds the write
+// lock from the start, so another writer cannot change what it read before
+// it has written (that writer waits, and gets SQLite's busy code once the
+// busy timeout has passed). Inside an enclosing scope either kind is a
+// savepoint of that scope.
 class TransactionScope {
 public:
-    explicit TransactionScope(CVNSession* session);
+    enum class Begin { Deferred, Immediate };
+
+    explicit TransactionScope(CVNSession* session, Begin begin = Begin::Deferred);
     ~TransactionScope();
     TransactionScope(const TransactionScope&) = delete;
     TransactionScope& operator=(const TransactionScope&) = delete;
@@ -36,6 +45,9 @@ public:
     // Keeps the work like commit(); returns the commit's failure, or result
     // when the commit succeeded.
     ResultMsg commitWith(const ResultMsg& result);
+    // Ends the scope by the outcome of its last step: when result failed,
+    // rolls back and returns result; otherwise as commitWith(result).
+    ResultMsg commitUnlessFailed(const ResultMsg& result);
     // Undoes the work now (also done by the destructor).
     void rollback();
 

@@ -2,6 +2,7 @@
 #include "support/DamagedFile.h"
 
 #include <climits>
+#include <cstdint>
 
 using namespace CorvaneSpace;
 
@@ -33,6 +34,7 @@ TEST_F(ResultSetITest, GettersReadColumnsFromOneAndGuardEverythingElse) {
     ASSERT_NE(rows, nullptr);
     // No current row yet.
     EXPECT_EQ(rows->getInt(1), 0);
+    EXPECT_EQ(rows->getInt64(1), 0);
     EXPECT_EQ(rows->getString(2), "");
 
     ASSERT_TRUE(rows->next());
@@ -46,16 +48,32 @@ TEST_F(ResultSetITest, GettersReadColumnsFromOneAndGuardEverythingElse) {
     EXPECT_EQ(rows->getInt(5), INT_MAX);
     EXPECT_EQ(rows->getInt(6), INT_MIN);
     EXPECT_EQ(rows->getInt(7), 12);
+    // The 64-bit getter gives what the int getter clamps.
+    EXPECT_EQ(rows->getInt64(1), 42);
+    EXPECT_EQ(rows->getInt64(4), 0);
+    EXPECT_EQ(rows->getInt64(5), INT64_C(9000000000));
+    EXPECT_EQ(rows->getInt64(6), INT64_C(-9000000000));
+    EXPECT_EQ(rows->getInt64(7), 12);
     EXPECT_EQ(rows->getString(8), std::string("\0\xff", 2));
     for (int column : {0, -1, 9, INT_MAX, INT_MIN}) {
         EXPECT_EQ(rows->getInt(column), 0) << column;
+        EXPECT_EQ(rows->getInt64(column), 0) << column;
         EXPECT_EQ(rows->getString(column), "") << column;
         EXPECT_EQ(rows->getDouble(column), 0.0) << column;
     }
     EXPECT_FALSE(rows->next());
     EXPECT_EQ(rows->getInt(1), 0);  // past the end
+    EXPECT_EQ(rows->getInt64(5), 0);
     stmt_->releaseResultSet(rows);
     EXPECT_EQ(rows, nullptr);
+
+    ResultSetI* ends = query("select 9223372036854775807, -9223372036854775808, 4294967297");
+    ASSERT_NE(ends, nullptr);
+    ASSERT_TRUE(ends->next());
+    EXPECT_EQ(ends->getInt64(1), INT64_MAX);
+    EXPECT_EQ(ends->getInt64(2), INT64_MIN);
+    EXPECT_EQ(ends->getInt64(3), INT64_C(4294967297));
+    EXPECT_EQ(ends->getInt(3), INT_MAX);
 }
 
 TEST_F(ResultSetITest, NextStaysFalseOnceTheRowsHaveEnded) {
