@@ -46,7 +46,9 @@ public:
     // the empty text). On the first failure it stops: SQLite's code and
     // message; statements before it have run. A batch holding a zero byte
     // is refused (code 21) and nothing runs. An empty batch succeeds.
-    virtual ResultMsg execute(std::string sql) = 0;
+    // The batch is only read: a session's batch can be large, and the
+    // caller keeps it for its own failure message.
+    virtual ResultMsg execute(const std::string& sql) = 0;
 
     // A scope like beginTransaction's, for work that decides from what it
     // reads: the outermost one is BEGIN IMMEDIATE, which takes the

@@ -139,7 +139,7 @@ ResultMsg SqliteConnection::rollback() {
     return result.code != 0 ? result : released;
 }
 
-ResultMsg SqliteConnection::execute(std::string sql) {
+ResultMsg SqliteConnection::execute(const std::string& sql) {
     ResultMsg checked = sqlite_support::checkSqlText(sql);
     if (checked.code != 0) {
         return checked;

@@ -25,7 +25,7 @@ public:
     ResultMsg beginTransaction() override;
     ResultMsg commit() override;
     ResultMsg rollback() override;
-    ResultMsg execute(std::string sql) override;
+    ResultMsg execute(const std::string& sql) override;
     ResultMsg beginImmediateTransaction() override;
 
     // How long a statement waits for a lock held by another connection.

@@ -40,7 +40,12 @@ ResultMsg CVNSession::commit() {
     if (_sqlState != 1) {
         return result;
     }
-    const std::string batch = _sqlStr;
+    // The batch leaves the buffer here, whatever the outcome, and is held
+    // only once: the echo, the run and a failure's message all read it, and
+    // its memory goes when the commit ends.
+    std::string batch = std::move(_sqlStr);
+    _sqlStr.clear();
+    _sqlState = 2;
 
     if (_pConn == nullptr) {
         result.code = 1;
@@ -50,8 +55,8 @@ ResultMsg CVNSession::commit() {
         if (begun.code != 0) {
             result = std::move(begun);  // nothing runs without its transaction
         } else {
-            std::cout << _sqlStr << std::endl;
-            result = _pConn->execute(_sqlStr);
+            std::cout << batch << std::endl;
+            result = _pConn->execute(batch);
             if (result.code != 0) {
                 _pConn->rollback();
             } else {
@@ -64,11 +69,8 @@ ResultMsg CVNSession::commit() {
         }
     }
 
-    _sqlStr.clear();
-    _sqlState = 2;
-
     if (result.code != 0) {
-        result.msg += " SQL:" + batch;
+        result.msg.append(" SQL:").append(batch);
         CVNService::libraryLogger()->appendError("CVNSession::commit():" + batch, result.msg);
     }
     return result;

@@ -208,12 +208,15 @@ public:
             time.seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
             auto rows = run.counters.find("rows");
             time.rows = rows != run.counters.end() ? static_cast<double>(rows->second) : 0.0;
+            auto peak = run.counters.find("peak_MB");
+            time.peakMb = peak != run.counters.end() ? static_cast<double>(peak->second) : 0.0;
         }
     }
 
     // Per operation, every way but the raw one next to the raw one, size by
     // size: both times, their ratio and, where rows are counted, the time of
-    // each per row.
+    // each per row; then, for the runs made in children of their own, both
+    // peak resident sets and their ratio.
     void printRatios() const {
         std::printf("\nSide by side: %s, real time\n", repetitions_ > 1
                                                             ? ("medians of " + std::to_string(repetitions_) +
@@ -221,6 +224,40 @@ public:
                                                             : "one run each");
         std::printf("%-28s %9s %12s %12s %8s %16s %13s\n", "operation", "size", "library ms", "raw ms", "ratio",
                     "library \xC2\xB5s/row", "raw \xC2\xB5s/row");
+        bool peaks = false;
+        forEachPair([&peaks](const std::string& label, const std::string& size, const Time& lib, const Time& raw) {
+            std::printf("%-28s %9s %12.3f %12.3f %8.2f", label.c_str(), size.c_str(), lib.seconds * 1e3,
+                        raw.seconds * 1e3, lib.seconds / raw.seconds);
+            if (lib.rows > 0 && raw.rows > 0) {
+                std::printf(" %15.3f %12.3f", lib.seconds * 1e6 / lib.rows, raw.seconds * 1e6 / raw.rows);
+            }
+            std::printf("\n");
+            peaks = peaks || (lib.peakMb > 0 && raw.peakMb > 0);
+        });
+        if (!peaks) {
+            return;
+        }
+        std::printf("\nPeak resident memory (VmHWM), each way in a child process of its own\n");
+        std::printf("%-28s %9s %12s %12s %8s\n", "operation", "size", "library MB", "raw MB", "ratio");
+        forEachPair([](const std::string& label, const std::string& size, const Time& lib, const Time& raw) {
+            if (lib.peakMb > 0 && raw.peakMb > 0) {
+                std::printf("%-28s %9s %12.1f %12.1f %8.2f\n", label.c_str(), size.c_str(), lib.peakMb, raw.peakMb,
+                            lib.peakMb / raw.peakMb);
+            }
+        });
+    }
+
+private:
+    struct Time {
+        double seconds = 0.0;
+        double rows = 0.0;
+        double peakMb = 0.0;  // peak resident set of a run in a child of its own; 0: not measured
+    };
+    // Calls fn(label, size, way's time, raw way's time) for every way but the
+    // raw one of every operation that has a raw way, size by size in
+    // ascending order.
+    template <class Fn>
+    void forEachPair(Fn&& fn) const {
         for (const std::string& operation : operations_) {
             const auto& ways = ways_.at(operation);
             auto raw = ways.find("Raw");
@@ -240,28 +277,14 @@ public:
                 std::sort(sizes.begin(), sizes.end());
                 for (const auto& size : sizes) {
                     auto rawTime = raw->second.find(size.second);
-                    if (rawTime == raw->second.end()) {
-                        continue;
+                    if (rawTime != raw->second.end()) {
+                        fn(label, size.second.empty() ? "-" : size.second, times.at(size.second), rawTime->second);
                     }
-                    const Time& lib = times.at(size.second);
-                    std::printf("%-28s %9s %12.3f %12.3f %8.2f", label.c_str(),
-                                size.second.empty() ? "-" : size.second.c_str(), lib.seconds * 1e3,
-                                rawTime->second.seconds * 1e3, lib.seconds / rawTime->second.seconds);
-                    if (lib.rows > 0 && rawTime->second.rows > 0) {
-                        std::printf(" %15.3f %12.3f", lib.seconds * 1e6 / lib.rows,
-                                    rawTime->second.seconds * 1e6 / rawTime->second.rows);
-                    }
-                    std::printf("\n");
                 }
             }
         }
     }
 
-private:
-    struct Time {
-        double seconds = 0.0;
-        double rows = 0.0;
-    };
     long repetitions_ = 1;
     // Operations, and each one's ways, in the order they ran.
     std::vector<std::string> operations_;
